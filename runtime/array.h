@@ -1,0 +1,199 @@
+// RuntimeArray: growable, bounds-checked arrays of numbers, integers or records with up to
+// four dimensions, the first index varying fastest.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+
+// Ends the program with error 9 (index outside its array); the newer build first sends
+// the bounds report to the debugger.
+[[noreturn]] void array_bounds_failure(const char* name, const int32_t extents[4], int count,
+                                       const int64_t indices[4]);
+// Ends the program with error 7 (storage cannot be allocated).
+[[noreturn]] void array_out_of_memory(const char* name, int64_t records);
+// Ends the program with error 8 (append to an array with a second dimension).
+[[noreturn]] void array_append_multidim(const char* name);
+
+// Largest number of elements one array may hold; beyond it allocation counts as out of memory.
+constexpr int64_t kArrayMaxRecords = int64_t(1) << 32;
+
+template <class T>
+class RuntimeArray {
+public:
+    explicit RuntimeArray(const char* name = "array") : name_(name) {}
+
+    const char* name() const { return name_; }
+
+    // Extent of dimension d (0 to 3); 0 for an absent dimension and any other d.
+    int32_t bound(int d) const { return (d >= 0 && d < 4) ? ext_[d] : 0; }
+    // Number of records of the current shape.
+    int64_t count() const { return count_; }
+    // Number of records the storage holds room for.
+    int64_t capacity() const { return static_cast<int64_t>(store_.size()); }
+    T* data() { return store_.data(); }
+    const T* data() const { return store_.data(); }
+
+    // Dimension with zero records, reusing storage that is already big enough.
+    void dim(int32_t s0, int32_t s1 = 0, int32_t s2 = 0, int32_t s3 = 0) {
+        int64_t n = shape_count(s0, s1, s2, s3);
+        if (capacity() < n || s0 < 1) {
+            std::vector<T>().swap(store_);
+            if (n > 0) allocate(n);
+        } else {
+            std::fill(store_.begin(), store_.begin() + n, T());
+        }
+        set_shape(s0, s1, s2, s3, n);
+    }
+
+    // Re-dimension keeping every element whose indices lie within both shapes. A first
+    // size below 1 empties the array and keeps its storage for later appends.
+    void redim(int32_t s0, int32_t s1 = 0, int32_t s2 = 0, int32_t s3 = 0) {
+        if (s0 < 1) {
+            ext_[0] = ext_[1] = ext_[2] = ext_[3] = 0;
+            count_ = 0;
+            return;
+        }
+        RuntimeArray fresh(name_);
+        fresh.dim(s0, s1, s2, s3);
+        copy_overlap(fresh);
+        store_.swap(fresh.store_);
+        std::copy(fresh.ext_, fresh.ext_ + 4, ext_);
+        count_ = fresh.count_;
+    }
+
+    // Appends a copy of the record to a one-dimensional array.
+    void push(const T& record) {
+        if (ext_[1] != 0) array_append_multidim(name_);
+        int32_t k = ext_[0];
+        if (k + int64_t(1) < capacity()) {
+            ext_[0] = k + 1;
+            count_ = k + 1;
+        } else {
+            redim(k + 1);
+        }
+        store_[k] = record;
+    }
+
+    T& operator()(int64_t i) { return store_[offset(1, i, 0, 0, 0)]; }
+    T& operator()(int64_t i, int64_t j) { return store_[offset(2, i, j, 0, 0)]; }
+    T& operator()(int64_t i, int64_t j, int64_t k) { return store_[offset(3, i, j, k, 0)]; }
+    T& operator()(int64_t i, int64_t j, int64_t k, int64_t l) { return store_[offset(4, i, j, k, l)]; }
+    const T& operator()(int64_t i) const { return store_[offset(1, i, 0, 0, 0)]; }
+    const T& operator()(int64_t i, int64_t j) const { return store_[offset(2, i, j, 0, 0)]; }
+    const T& operator()(int64_t i, int64_t j, int64_t k) const { return store_[offset(3, i, j, k, 0)]; }
+    T& operator[](int64_t i) { return (*this)(i); }
+    const T& operator[](int64_t i) const { return (*this)(i); }
+
+    // True when the indices name an element (after the negative first-index rule).
+    bool contains(int64_t i, int64_t j = 0, int64_t k = 0, int64_t l = 0) const {
+        int64_t idx[4] = {i, j, k, l};
+        return resolve(idx) >= 0;
+    }
+
+private:
+    static int64_t shape_count(int32_t s0, int32_t s1, int32_t s2, int32_t s3) {
+        // Each factor is below 2^31, so the product of the first two fits; stop early
+        // once it passes the limit so that no product overflows.
+        int64_t n = std::max<int64_t>(s0, 0) * std::max<int64_t>(s1, 1);
+        if (n > kArrayMaxRecords) return kArrayMaxRecords + 1;
+        n *= std::max<int64_t>(s2, 1);
+        if (n > kArrayMaxRecords) return kArrayMaxRecords + 1;
+        n *= std::max<int64_t>(s3, 1);
+        return std::min(n, kArrayMaxRecords + 1);
+    }
+
+    void allocate(int64_t n) {
+        int64_t cap = n - (n % 64) + 64;
+        if (n > kArrayMaxRecords) array_out_of_memory(name_, n);
+        try {
+            store_.assign(static_cast<size_t>(cap), T());
+        } catch (const std::bad_alloc&) {
+            array_out_of_memory(name_, n);
+        } catch (const std::length_error&) {
+            array_out_of_memory(name_, n);
+        }
+    }
+
+    void set_shape(int32_t s0, int32_t s1, int32_t s2, int32_t s3, int64_t n) {
+        ext_[0] = std::max(s0, 0);
+        ext_[1] = std::max(s1, 0);
+        ext_[2] = std::max(s2, 0);
+        ext_[3] = std::max(s3, 0);
+        count_ = n;
+    }
+
+    int dims() const {
+        for (int d = 3; d >= 0; --d)
+            if (ext_[d] > 0) return d + 1;
+        return 0;
+    }
+
+    // Storage offset of the element, or -1 when an index lies outside the array. An index
+    // into a dimension beyond the array's last must be 0.
+    int64_t resolve(int64_t idx[4]) const {
+        if (count_ == 0) return -1;
+        if (idx[0] < 0) idx[0] += ext_[0];
+        int nd = dims();
+        int64_t off = 0, stride = 1;
+        for (int d = 0; d < 4; ++d) {
+            int64_t e = ext_[d];
+            if (d >= nd) {
+                if (idx[d] != 0) return -1;
+                continue;
+            }
+            if (idx[d] < 0 || idx[d] >= e) return -1;
+            off += idx[d] * stride;
+            stride *= e;
+        }
+        return off;
+    }
+
+    size_t offset(int count, int64_t i, int64_t j, int64_t k, int64_t l) const {
+        int64_t idx[4] = {i, j, k, l};
+        int64_t off = resolve(idx);
+        if (off < 0) {
+            int64_t asked[4] = {i, j, k, l};
+            array_bounds_failure(name_, ext_, count, asked);
+        }
+        return static_cast<size_t>(off);
+    }
+
+    // Copies the elements both shapes share into `to`, one run along the first index at a time.
+    void copy_overlap(RuntimeArray& to) const {
+        if (count_ == 0) return;
+        int64_t e[4], f[4], m[4];
+        for (int d = 0; d < 4; ++d) {
+            e[d] = std::max<int32_t>(ext_[d], 1);
+            f[d] = std::max<int32_t>(to.ext_[d], 1);
+            m[d] = std::min(ext_[d] == 0 && d > 0 ? 1 : ext_[d], to.ext_[d] == 0 && d > 0 ? 1 : to.ext_[d]);
+        }
+        for (int64_t l = 0; l < m[3]; ++l)
+            for (int64_t k = 0; k < m[2]; ++k)
+                for (int64_t j = 0; j < m[1]; ++j) {
+                    const T* src = store_.data() + ((l * e[2] + k) * e[1] + j) * e[0];
+                    T* dst = to.store_.data() + ((l * f[2] + k) * f[1] + j) * f[0];
+                    std::copy(src, src + m[0], dst);
+                }
+    }
+
+    const char* name_;
+    std::vector<T> store_;  // its size is the capacity
+    int32_t ext_[4] = {0, 0, 0, 0};
+    int64_t count_ = 0;
+};
+
+// The named array operations the program uses, for numbers and integers.
+using NumberArray = RuntimeArray<double>;
+using IntegerArray = RuntimeArray<int32_t>;
+
+inline void number_array_redim(NumberArray& a, int32_t s0, int32_t s1, int32_t s2, int32_t s3) { a.redim(s0, s1, s2, s3); }
+inline int32_t number_array_bound(const NumberArray& a, int d) { return a.bound(d); }
+inline void integer_array_redim(IntegerArray& a, int32_t s0, int32_t s1, int32_t s2, int32_t s3) { a.redim(s0, s1, s2, s3); }
+inline int32_t integer_array_bound(const IntegerArray& a, int d) { return a.bound(d); }
+inline void integer_array_assign(IntegerArray& to, const IntegerArray& from) { to = from; }

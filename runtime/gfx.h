@@ -1,0 +1,74 @@
+// Window, frame pacing, 2D drawing, bitmap-font text and keyboard of the runtime.
+// Colours are 0xBBGGRR. Coordinates are pixels, origin top left, relative to the viewport.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "values.h"
+
+// Settings the program writes before the runtime starts.
+struct RuntimeSettings {
+    int screen_width = 640;
+    int screen_height = 480;
+    int fullscreen = 0;
+    double frame_rate = 60;
+    int debug_mode = 0;
+    int exclusive_mouse = 0;
+    int antialias_samples = 0;
+    std::string window_title = "Runtime";
+};
+RuntimeSettings& runtime_settings();
+const char* window_title();
+
+// Runs the program: settings(), runtime start-up (window and renderer, current directory
+// set to the executable's directory, log restarted, default font, random seed, last error
+// cleared), then main_program(); end_program() if it ever returns.
+[[noreturn]] void runtime_run(const char* argv0, void (*settings)(), void (*main_program)());
+
+// Start-up without the program around it, for tests and tools: opens the window (on SDL's
+// dummy driver when SDL_VIDEODRIVER=dummy). Returns false with a message on failure.
+bool runtime_start();
+void runtime_shutdown();
+
+void set_screen_mode(int width, int height, int fullscreen);
+void limit_frame_rate(double fps);
+void auto_pause(int on);
+// Ends the frame: polls keyboard and window messages (Escape, Alt+F4 or a closed window
+// end the program), resets the viewport, presents, clears to black, waits for the next slot.
+void show_screen();
+// Milliseconds since the end of start-up, with fractions.
+double get_elapsed_ms();
+
+// Loads an image (PNG, JPEG, BMP) into a sprite slot with a frame size; the transparent
+// colour in force becomes transparent. A missing or unreadable file leaves the slot empty.
+// Returns 1 when loaded, else 0.
+int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, int frame_height);
+void set_transparent_colour(int32_t colour);
+// Frame f of a slot: the tile in column f mod k, row f div k, k = image width / frame width.
+void draw_sprite_frame(int sprite, int frame, int x, int y);
+void draw_line(int x1, int y1, int x2, int y2, int32_t colour);
+void set_pixel(int x, int y, int32_t colour);
+// Clips to the rectangle and makes its top-left the origin; w or h <= 0: the whole screen.
+void set_viewport(int x, int y, int w, int h);
+#ifdef TL_EARLY
+void print_text(const RuntimeString& text, double x, double y);
+#else
+void print_text(const RuntimeString& text, double x, double y, double kerning);
+#endif
+void get_font_size(double& width, double& height);
+void get_screen_size(double& width, double& height);
+
+// 1 while the key with this DirectInput scan code is down, as of the last poll; else 0.
+int key_down(int scancode);
+
+// Test support: every drawing call is appended to the recorder while one is set; with a
+// recorder set and no window the calls are only recorded.
+struct DrawCall {
+    enum Kind { Sprite, Line, Pixel, Viewport, Text } kind;
+    int a, b, c, d, e;  // Sprite: sprite, frame, x, y; Line: x1, y1, x2, y2, colour;
+                        // Pixel: x, y, colour; Viewport: x, y, w, h; Text: x, y
+    std::string text;
+};
+void set_draw_recorder(std::vector<DrawCall>* recorder);
