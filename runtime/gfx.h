@@ -72,3 +72,7 @@ struct DrawCall {
     std::string text;
 };
 void set_draw_recorder(std::vector<DrawCall>* recorder);
+// Test support: replaces the clock behind get_elapsed_ms (nullptr: the real clock).
+void set_elapsed_ms_source(double (*source)());
+// Test support: sets a key of the keyboard table as if the last poll had seen it.
+void set_key_state(int scancode, int down);
