@@ -1,0 +1,1 @@
+// Keeps the viewer library non-empty while the program's pieces are added.
