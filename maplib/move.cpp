@@ -44,6 +44,20 @@ void send(const char* text, int32_t layer) {
 #endif
 }
 
+// One axis on one layer after its side test: a blocked move sets the answer; a free one
+// onto a bridge clears it and ends this axis's tests, whatever lies above or below.
+void decide(bool blocked, const Block& to, int32_t layer, const char* collide_text,
+            const char* bridge_text, int32_t& collide, int32_t& done) {
+    if (blocked) {
+        collide = 1;
+        send(collide_text, layer);
+    } else if (to.bridge != 0) {
+        collide = 0;
+        done = 1;
+        send(bridge_text, layer);
+    }
+}
+
 }  // namespace
 
 double move_blocked(double old_x, double old_y, double new_x, double new_y) {
@@ -67,27 +81,12 @@ double move_blocked(double old_x, double old_y, double new_x, double new_y) {
             send("layer:", layer);
             bool blocked = dir_x > 0 ? (from.solid_right != 0 || to.solid_left != 0)
                                      : (from.solid_left != 0 || to.solid_right != 0);
-            if (blocked) {
-                collide = 1;
-                send("\ncollide x", layer);
-            } else if (to.bridge != 0) {
-                // A bridge lets the move through on this axis whatever lies above or below.
-                collide = 0;
-                done_x = 1;
-                send("\nbridge x", layer);
-            }
+            decide(blocked, to, layer, "\ncollide x", "\nbridge x", collide, done_x);
         }
         if (dir_y != 0 && done_y == 0) {
             bool blocked = dir_y > 0 ? (from.solid_bottom != 0 || to.solid_top != 0)
                                      : (from.solid_top != 0 || to.solid_bottom != 0);
-            if (blocked) {
-                collide = 1;
-                send("\ncollide y", layer);
-            } else if (to.bridge != 0) {
-                collide = 0;
-                done_y = 1;
-                send("\nbridge y", layer);
-            }
+            decide(blocked, to, layer, "\ncollide y", "\nbridge y", collide, done_y);
         }
     }
     return collide;
