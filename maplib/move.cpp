@@ -95,6 +95,8 @@ double move_blocked(double old_x, double old_y, double new_x, double new_y) {
 #ifndef TL_EARLY
 double get_block_value(int32_t x, int32_t y, int32_t layer) {
     const double none = std::numeric_limits<double>::quiet_NaN();
+    // A cell outside the map has no block to show.
+    if (x < 0 || !mapdata.contains(x, y, layer)) return none;
     int32_t v = cell_value(x, y, layer);
     if (v >= 0) return blockdata.contains(v) ? blockdata[v].bg : none;
     // An animated cell shows its animation's current frame.

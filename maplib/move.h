@@ -12,7 +12,7 @@ double move_blocked(double old_x, double old_y, double new_x, double new_y);
 
 #ifndef TL_EARLY
 // Background graphic number of the block in cell (x, y) on `layer`; for an animated cell the
-// graphic of the animation's current frame. A cell outside the map reads as empty. NaN when
-// there is no value: the block record, the animation or its frame does not exist.
+// graphic of the animation's current frame. NaN when there is no value: the cell lies outside
+// the map, or its block record, animation or frame does not exist.
 double get_block_value(int32_t x, int32_t y, int32_t layer);
 #endif

@@ -254,9 +254,9 @@ TEST_F(MoveTest, BlockValueOfEveryKindOfCell) {
     const Case cases[] = {
         {0, 0, 0, 7},          {double(twelve), 0, 0, 12}, {-1, 0, 0, 31}, {-2, 0, 0, 42},
         {-3, 0, 0, NAN},       {-4, 0, 0, NAN},            {-9, 0, 0, NAN}, {5, 0, 0, NAN},
-        {double(twelve), 2, 0, 7},   // right of the map: empty
-        {double(twelve), -1, 0, 7},  // left of the map: empty, not the last column
-        {double(twelve), 0, 1, 7},   // above the top layer: empty
+        {double(twelve), 2, 0, NAN},   // right of the map: no block
+        {double(twelve), -1, 0, NAN},  // left of the map: no block, not the last column
+        {double(twelve), 0, 1, NAN},   // above the top layer: no block
     };
     for (const Case& c : cases) {
         mapdata(0, 0, 0) = c.value;

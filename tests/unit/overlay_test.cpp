@@ -114,12 +114,12 @@ TEST_F(OverlayTest, PositionAndBlockLines) {
          overlay_lines({460, 0, "x:560 y:211 x:17 y:6"}, {420, 10, "Block under player: 12-3-"})},
         {"player at the origin", map_32,
          overlay_lines({500, 0, "x:0 y:0 x:0 y:0"}, {428, 10, "Block under player: 3-3-"})},
-        {"player left of the map reads an empty cell",
+        {"player left of the map has no block under it",
          [&] {
              map_32();
              player.x = -40;
          },
-         overlay_lines({476, 0, "x:-40 y:0 x:-1 y:0"}, {428, 10, "Block under player: 3-3-"})},
+         overlay_lines({476, 0, "x:-40 y:0 x:-1 y:0"}, {428, 10, "Block under player: ----"})},
         {"animated cell and a value without a record",
          [&] {
              map_32();
