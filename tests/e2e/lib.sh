@@ -1,0 +1,80 @@
+# Helpers for the end-to-end tests: a private Xvfb display, the viewer's window, screenshots.
+# Sourced by tests/e2e/*_test.sh; BUILD is the build directory given as $1.
+
+set -u
+BUILD="$1"
+WORK="$(mktemp -d)"
+XVFB_PID=""
+APP_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
+pass() { echo "ok: $*"; }
+check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+# Starts Xvfb on the first free display from :90 up and exports DISPLAY.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 50); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null; XVFB_PID=""
+  done
+  echo "cannot start Xvfb"; return 1
+}
+
+# Starts an executable (path) in the background with its stderr in $WORK/app.err.
+start_app() {
+  "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
+  APP_PID=$!
+}
+
+# Waits for the window titled $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$APP_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the app to end; sets APP_STATUS. Fails after $1 seconds.
+wait_app() {
+  local limit=$(( ${1:-10} * 10 ))
+  for _ in $(seq 1 "$limit"); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID"; APP_STATUS=$?; APP_PID=""; return 0
+    fi
+    sleep 0.1
+  done
+  APP_STATUS=""; return 1
+}
+
+# Takes a screenshot of window $1 into file $2.
+shot() { import -window "$1" "$2" 2>/dev/null; }
+
+# Prints the pixel at ($2, $3) of image $1 as "R,G,B".
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null
+}
+
+finish() {
+  if [ "$FAILURES" -ne 0 ]; then echo "$FAILURES check(s) failed"; exit 1; fi
+  echo "all checks passed"; exit 0
+}

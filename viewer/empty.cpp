@@ -1,1 +1,0 @@
-// Keeps the viewer library non-empty while the program's pieces are added.

@@ -1,0 +1,18 @@
+// The viewer's project settings, set-up and frame loop.
+#pragma once
+
+// Writes the fixed project settings into the runtime's settings before it starts.
+void project_settings();
+#ifndef TL_EARLY
+// player_drawn = 0; the first act of the main body.
+double set_global_defaults();
+#endif
+// Set-up, then the endless frame loop; never returns.
+void main_program();
+
+// The set-up steps of main_program, and one pass of its frame loop (tests drive them).
+void main_setup();
+void main_frame();
+
+// The map file of this build.
+extern const char* const map_file;
