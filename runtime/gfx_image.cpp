@@ -172,6 +172,10 @@ bool decode_image(const std::string& path, RgbaPixels& out, std::string& why) {
     }
     uint8_t magic[8] = {};
     size_t got = std::fread(magic, 1, sizeof magic, file.get());
+    if (got == 0 && std::ferror(file.get())) {
+        why = std::strerror(errno);
+        return false;
+    }
     std::rewind(file.get());
     bool ok;
     std::vector<uint8_t> row;

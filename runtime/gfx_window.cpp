@@ -71,8 +71,21 @@ bool create_window() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Without a display SDL falls back to drivers that draw nowhere (and its probing prints
+    // noise); those are taken only when asked for by name, as the headless tests do.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!(asked && *asked) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        SDL_SetError("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return false;
+    }
+    if (!(asked && *asked) && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const bool dummy = std::string(SDL_GetCurrentVideoDriver()) == "dummy";
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const bool dummy = driver == "dummy" || driver == "offscreen";
+    if (dummy && !(asked && std::string(asked).find(driver) != std::string::npos)) {
+        SDL_SetError("no display found");
+        return false;
+    }
     if (!dummy && g_settings.antialias_samples > 0) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, g_settings.antialias_samples);
