@@ -24,13 +24,16 @@ const char* window_title();
 
 // Runs the program: settings(), runtime start-up (window and renderer, current directory
 // set to the executable's directory, log restarted, default font, random seed, last error
-// cleared), then main_program(); end_program() if it ever returns.
+// cleared, frames paced at the settings' rate), then main_program(); end_program() if it
+// ever returns. Without a display it says "<program>: cannot open a window: <why>" and
+// exits with status 1. SDL's drawing-nowhere drivers (dummy, offscreen) are used only
+// when SDL_VIDEODRIVER names them.
 [[noreturn]] void runtime_run(const char* argv0, void (*settings)(), void (*main_program)());
 
 // Start-up without the program around it, for tests and tools: opens the window (on SDL's
 // dummy driver when SDL_VIDEODRIVER=dummy, with the software renderer) and loads the
-// default font from the current directory. Returns false with a message on failure.
-// Without a display runtime_run says "<program>: cannot open a window: <why>" and exits 1.
+// default font from the current directory; frames are not paced until limit_frame_rate.
+// Returns false with a message on failure.
 bool runtime_start();
 // Destroys the sprites, the font, the renderer and the window; end_program calls it.
 void runtime_shutdown();

@@ -31,7 +31,6 @@ void empty_slot(int slot) {
     g_sprites.erase(it);
 }
 
-// The viewport's size: drawing outside it is clipped anyway.
 SDL_Rect current_viewport(SDL_Renderer* renderer) {
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer, &viewport);

@@ -37,8 +37,7 @@ void release_sprites();
 void load_default_font();
 void release_font();
 
-// gfx_keys.cpp: one poll of the event queue into the key table. Sets quit when the
-// window was closed; reports focus changes through focus_changed.
+// gfx_keys.cpp: one poll of the event queue into the key table; what else it saw.
 struct PollResult {
     bool quit = false;
     bool focus_lost = false;

@@ -1,6 +1,4 @@
 // Runtime start-up and shutdown, the window and renderer, the end of a frame and frame pacing.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +162,7 @@ void runtime_run(const char* argv0, void (*settings)(), void (*main_program)()) 
     settings();
     set_debug_mode(g_settings.debug_mode != 0);
     if (!start_window()) std::exit(1);
+    limit_frame_rate(g_settings.frame_rate);
     if (!exe.empty()) {
         std::error_code ec;
         std::filesystem::current_path(std::filesystem::path(exe).parent_path(), ec);
