@@ -334,6 +334,8 @@ TEST_F(RuntimeGfx, ScreenModeSetsTheDrawingSurface) {
     EXPECT_EQ(s.height, 200);
 }
 
+// On the dummy driver the window never has the input focus, so the early build, which
+// reads the keyboard afresh while it has, answers from the polled table as well.
 TEST_F(RuntimeGfx, KeyTableFollowsTheKeyEventsOfEachPoll) {
     start();
     struct Key {
