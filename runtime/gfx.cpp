@@ -11,6 +11,7 @@ RuntimeSettings g_settings;
 std::vector<DrawCall>* g_recorder = nullptr;
 double (*g_clock)() = nullptr;
 int g_keys[256] = {};
+int32_t g_transparent = 0;
 auto g_start = std::chrono::steady_clock::now();
 void record(DrawCall c) {
     if (g_recorder) g_recorder->push_back(std::move(c));
@@ -35,7 +36,8 @@ double get_elapsed_ms() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
 }
 int load_sprite_animation(const RuntimeString&, int, int, int) { return 0; }
-void set_transparent_colour(int32_t) {}
+void set_transparent_colour(int32_t colour) { g_transparent = colour; }
+int32_t transparent_colour() { return g_transparent; }
 void draw_sprite_frame(int sprite, int frame, int x, int y) { record({DrawCall::Sprite, sprite, frame, x, y, 0, {}}); }
 void draw_line(int x1, int y1, int x2, int y2, int32_t colour) { record({DrawCall::Line, x1, y1, x2, y2, colour, {}}); }
 void set_pixel(int x, int y, int32_t colour) { record({DrawCall::Pixel, x, y, colour, 0, 0, {}}); }

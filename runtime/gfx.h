@@ -46,6 +46,8 @@ double get_elapsed_ms();
 // Returns 1 when loaded, else 0.
 int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, int frame_height);
 void set_transparent_colour(int32_t colour);
+// Test support: the transparent colour last set.
+int32_t transparent_colour();
 // Frame f of a slot: the tile in column f mod k, row f div k, k = image width / frame width.
 void draw_sprite_frame(int sprite, int frame, int x, int y);
 void draw_line(int x1, int y1, int x2, int y2, int32_t colour);
