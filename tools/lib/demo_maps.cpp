@@ -201,6 +201,14 @@ public:
             }
         return true;
     }
+    // Whether a neighbour on the middle layer is animated: such a cell has no block record,
+    // so a block beside it would make the movement test look one up.
+    bool beside_animation(int x, int y) const {
+        static const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto& d : dirs)
+            if (inside(x + d[0], y + d[1]) && get(kMiddleLayer, x + d[0], y + d[1]) < 0) return true;
+        return false;
+    }
     // A tree: its crown two cells wide over the figures, its trunk in the row below.
     void tree(int x, int trunk_row, bool autumn) {
         int tl = autumn ? kAutumnTL : kCrownTL;
@@ -218,7 +226,19 @@ public:
                 if (!wet(x, y) && get(kMiddleLayer, x, y) == 0) put(kGroundLayer, x, y, block(kForestFloor));
         for (int row = y0 + 2, k = 0; row <= y1; row += 3, ++k)
             for (int x = x0 + (k % 2) * 2; x + 1 <= x1; x += 3 + rng_.range(0, 1))
-                if (rng_.chance(0.85) && tree_fits(x, row)) tree(x, row, rng_.chance(autumn_share));
+                if (rng_.chance(0.9) && tree_fits(x, row)) tree(x, row, rng_.chance(autumn_share));
+        // Undergrowth in the gaps.
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (wet(x, y) || get(kMiddleLayer, x, y) || get(kUpperLayer, x, y) || beside_animation(x, y) ||
+                    !rng_.chance(0.1))
+                    continue;
+                double u = rng_.unit();
+                if (u < 0.45) thing(x, y, kTallGrass, false);
+                else if (u < 0.75) thing(x, y, kBush, true);
+                else if (u < 0.9) thing(x, y, kStump, true);
+                else thing(x, y, kRock, true);
+            }
     }
     // A house: two rows of roof (upper layer) over a front wall with a door and windows.
     void house(int x, int roof_top, int width, bool blue, int door, int chimney) {
@@ -283,7 +303,7 @@ fmp::Map main_map() {
     b.thing(12, 9, kCrate, true);
 
     // Houses south of the square, a path down to the lake and a fenced flower garden.
-    b.path(7, 10, 7, 29);
+    b.path(7, 10, 7, 31);
     b.path(1, 14, 14, 14);
     b.house(2, 11, 4, true, 1, 2);
     b.house(9, 11, 5, false, 2, 3);
@@ -319,6 +339,8 @@ fmp::Map main_map() {
     b.water(22, 27, W - 1, 30, kRiverEast);
     b.water(4, 32, 16, 41, kStill);
     b.water(8, 30, 12, 31, kStill);
+    b.water(2, 35, 3, 39, kStill);
+    b.water(10, 42, 14, 43, kStill);
     b.finish_water();
     b.bridge_h(kStartRow, r.bridge_first_col, r.bridge_last_col);
     b.bridge_v(44, 26, 31);

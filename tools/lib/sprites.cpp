@@ -7,24 +7,28 @@
 
 namespace {
 
-// The character, one letter per pixel ('.' is the key). Frame 0 stands; 1 and 2 step.
-const char* const kGuy[kGuyFrames][kGuyHeight] = {
+// The character, one letter per pixel ('.' is the key): the head and shoulders that every
+// frame shares, then the rest of each frame. Frame 0 stands; 1 and 2 step.
+constexpr int kGuyTopRows = 15;
+const char* const kGuyTop[kGuyTopRows] = {
+    "................",
+    "......oooo......",
+    "....oohhhhoo....",
+    "...ohhhHHhhhho..",
+    "...ohhhhhhhhho..",
+    "...ohhssssshho..",
+    "...ohsesssessho.",
+    "...ohssssssssho.",
+    "....ossSmmSsso..",
+    ".....osssssso...",
+    "......oSSSSo....",
+    "....oorrrrrroo..",
+    "...orrrRrrRrrro.",
+    "..orRrrrRRrrrRro",
+    "..orRorrrrrroRro",
+};
+const char* const kGuyBody[kGuyFrames][kGuyHeight - kGuyTopRows] = {
     {
-        "................",
-        "......oooo......",
-        "....oohhhhoo....",
-        "...ohhhHHhhhho..",
-        "...ohhhhhhhhho..",
-        "...ohhssssshho..",
-        "...ohsesssessho.",
-        "...ohssssssssho.",
-        "....ossSmmSsso..",
-        ".....osssssso...",
-        "......oSSSSo....",
-        "....oorrrrrroo..",
-        "...orrrRrrRrrro.",
-        "..orRrrrRRrrrRro",
-        "..orRorrrrrroRro",
         "..orRorrrrrroRro",
         "..osSorrrrrrosSo",
         "..oso.obbbbo.oso",
@@ -39,21 +43,6 @@ const char* const kGuy[kGuyFrames][kGuyHeight] = {
         "....ooooo.oooo..",
     },
     {
-        "................",
-        "......oooo......",
-        "....oohhhhoo....",
-        "...ohhhHHhhhho..",
-        "...ohhhhhhhhho..",
-        "...ohhssssshho..",
-        "...ohsesssessho.",
-        "...ohssssssssho.",
-        "....ossSmmSsso..",
-        ".....osssssso...",
-        "......oSSSSo....",
-        "....oorrrrrroo..",
-        "...orrrRrrRrrro.",
-        "..orRrrrRRrrrRro",
-        "..orRorrrrrroRro",
         "..osSorrrrrroRro",
         "..oso.orrrrrosSo",
         "...o..obbbbo.oso",
@@ -68,21 +57,6 @@ const char* const kGuy[kGuyFrames][kGuyHeight] = {
         "................",
     },
     {
-        "................",
-        "......oooo......",
-        "....oohhhhoo....",
-        "...ohhhHHhhhho..",
-        "...ohhhhhhhhho..",
-        "...ohhssssshho..",
-        "...ohsesssessho.",
-        "...ohssssssssho.",
-        "....ossSmmSsso..",
-        ".....osssssso...",
-        "......oSSSSo....",
-        "....oorrrrrroo..",
-        "...orrrRrrRrrro.",
-        "..orRrrrRRrrrRro",
-        "..orRorrrrrroRro",
         "..orRorrrrrrosSo",
         "..osSorrrrrro.so",
         "..oso.obbbbo..o.",
@@ -222,7 +196,7 @@ RgbaImage draw_guy() {
     RgbaImage img(kGuyWidth * kGuyFrames, kGuyHeight, kKeyColour);
     for (int f = 0; f < kGuyFrames; ++f)
         for (int y = 0; y < kGuyHeight; ++y)
-            for (int x = 0; x < kGuyWidth; ++x) img.set(f * kGuyWidth + x, y, guy_colour(kGuy[f][y][x]));
+            for (int x = 0; x < kGuyWidth; ++x) img.set(f * kGuyWidth + x, y, guy_colour(y < kGuyTopRows ? kGuyTop[y][x] : kGuyBody[f][y - kGuyTopRows][x]));
     return img;
 }
 
