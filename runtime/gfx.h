@@ -56,6 +56,8 @@ int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, 
 // Pixels of exactly this colour are transparent in the images loaded from now on
 // (no colour is, until this is first called).
 void set_transparent_colour(int32_t colour);
+// Test support: the transparent colour last set.
+int32_t transparent_colour();
 // Frame f of a slot: the tile in column f mod k, row f div k, k = image width / frame width.
 // Draws nothing for an empty slot, a frame size of 0 or below, or a frame outside the image.
 void draw_sprite_frame(int sprite, int frame, int x, int y);

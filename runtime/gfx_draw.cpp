@@ -56,6 +56,8 @@ void set_transparent_colour(int32_t colour) {
     g_key_colour = colour;
 }
 
+int32_t transparent_colour() { return g_key_colour; }
+
 int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, int frame_height) {
     empty_slot(slot);
     RgbaPixels image;

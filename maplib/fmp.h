@@ -1,0 +1,51 @@
+// FMP map files: value readers and chunk search, the animation chunk, and the map loader.
+#pragma once
+
+#include "array.h"
+#include "model.h"
+#include "values.h"
+
+#include <cmath>
+#include <cstdint>
+
+// A number as a 32-bit integer, truncated toward zero; out-of-range values stop at the
+// range's ends and NaN gives 0.
+inline int32_t number_to_int32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+// Value readers. Each reads its bytes one by one from the channel `filenr` (a short read
+// ends the program with error 3). 16-bit results are unsigned, 32-bit results signed.
+double read_short_be(double filenr);
+double read_short_le(double filenr);
+double read_long_be(double filenr);
+double read_long_le(double filenr);
+// Little-endian when mapheader.lsb is 1, else big-endian.
+double read_short(double filenr, MapHeader& mapheader);
+double read_long(double filenr, MapHeader& mapheader);
+// 0..65535 as a signed 16-bit value; numbers without bit 15 come back as passed.
+double sign_extend_16(double number);
+// Moves the channel by `length`; -1 when it then stands at or past the end, else 0.
+double skip_bytes(double filenr, double length);
+// Walks the chunk headers from the channel's position to the first chunk with id
+// chunk_Str: returns its payload length with the channel at its first payload byte, or -1
+// when the walk ends without it. Chunk lengths are big-endian in every file.
+double find_chunk(double filenr, const RuntimeString& chunk_Str, MapHeader& mapheader);
+
+// The animation chunk. read_andt reads the payload (`length` bytes at most, and no more than
+// the file still holds) from the channel and decodes it into anidata.
+double read_andt(double filenr, double length, AnimArray& anidata);
+// Appends the animation records of the payload bytes `a`, read backwards from its end up to
+// the end record (type 255), each with its frame list.
+double decode_andt(NumberArray& a, AnimArray& anidata);
+// Little-endian 32-bit (unsigned) or 16-bit value of a[n]..., or 0 when `a` is too short.
+double get_long_from_array(NumberArray& a, double n);
+double get_short_from_array(NumberArray& a, double n);
+
+// Reads the map file on channel 5 into the model and sets the transparent colour from the
+// map's colour key. Returns 0 in every case; the channel is left open.
+double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockArray& blockdata,
+                    AnimArray& anidata, MapGrid& mapdata);
