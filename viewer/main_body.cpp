@@ -2,7 +2,7 @@
 #include "main_body.h"
 
 #include "anim.h"
-#include "draw_map.h"
+#include "drawing.h"
 #include "errors.h"
 #include "fmp.h"
 #include "gfx.h"
