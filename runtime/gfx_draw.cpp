@@ -62,6 +62,36 @@ void empty_slot(int slot) {
     g_other_sprites.erase(it);
 }
 
+// Pixels and lines are drawn as copies of a white 1 x 1 texture tinted to their colour, so
+// that all drawing of a frame takes the same texture path as the sprites: with OpenGL one
+// pipeline state serves the whole frame, which spares a second shader set-up at the first
+// frame and state changes within every frame.
+SDL_Texture* g_white = nullptr;
+
+SDL_Texture* white_texture(SDL_Renderer* renderer) {
+    if (g_white) return g_white;
+    const uint32_t white = 0xFFFFFFFF;
+    g_white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (g_white && (SDL_UpdateTexture(g_white, nullptr, &white, 4) != 0 ||
+                    SDL_SetTextureBlendMode(g_white, SDL_BLENDMODE_BLEND) != 0)) {
+        SDL_DestroyTexture(g_white);
+        g_white = nullptr;
+    }
+    return g_white;
+}
+
+// Sets the pixels of the rectangle (view coordinates) to the colour.
+void fill_pixels(SDL_Renderer* renderer, const SDL_Rect& rect, int32_t colour) {
+    SDL_Texture* white = white_texture(renderer);
+    if (!white) {
+        set_draw_colour(renderer, colour);
+        SDL_RenderFillRect(renderer, &rect);
+        return;
+    }
+    SDL_SetTextureColorMod(white, uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16));
+    SDL_RenderCopy(renderer, white, nullptr, &rect);
+}
+
 SDL_Rect current_viewport(SDL_Renderer* renderer) {
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer, &viewport);
@@ -78,6 +108,8 @@ void release_sprites() {
     for (Sprite& sprite : g_direct_sprites) destroy(sprite);
     for (auto& entry : g_other_sprites) destroy(entry.second);
     g_other_sprites.clear();
+    if (g_white) SDL_DestroyTexture(g_white);
+    g_white = nullptr;
 }
 
 void set_transparent_colour(int32_t colour) {
@@ -144,7 +176,9 @@ void draw_line(int x1, int y1, int x2, int y2, int32_t colour) {
     const int64_t da = a2 - a1, db = b2 - b1;
     const int64_t step = da < 0 ? -1 : 1;
     const int64_t lo = std::max<int64_t>(std::min(a1, a2), 0), hi = std::min<int64_t>(std::max(a1, a2), extent - 1);
-    std::vector<SDL_Point> points;
+    // The pixels go out as runs: steps that stay on the same row (column, for a steep
+    // line) make one rectangle.
+    SDL_Rect run{0, 0, 0, 0};
     for (int64_t a = lo; a <= hi; ++a) {
         int64_t b = b1;
         if (da != 0) {
@@ -157,19 +191,22 @@ void draw_line(int x1, int y1, int x2, int y2, int32_t colour) {
         }
         const int64_t px = steep ? b : a, py = steep ? a : b;
         if (px < 0 || py < 0 || px >= view.w || py >= view.h) continue;
-        points.push_back({int(px), int(py)});
+        const bool extends = run.w > 0 && (steep ? run.x == px && run.y + run.h == py : run.y == py && run.x + run.w == px);
+        if (extends) {
+            (steep ? run.h : run.w) += 1;
+            continue;
+        }
+        if (run.w > 0) fill_pixels(renderer, run, colour);
+        run = {int(px), int(py), 1, 1};
     }
-    if (points.empty()) return;
-    set_draw_colour(renderer, colour);
-    SDL_RenderDrawPoints(renderer, points.data(), int(points.size()));
+    if (run.w > 0) fill_pixels(renderer, run, colour);
 }
 
 void set_pixel(int x, int y, int32_t colour) {
     if (draw_recorder) record_draw_call({DrawCall::Pixel, x, y, colour, 0, 0, {}});
     SDL_Renderer* renderer = gfx_renderer();
     if (!renderer) return;
-    set_draw_colour(renderer, colour);
-    SDL_RenderDrawPoint(renderer, x, y);
+    fill_pixels(renderer, {x, y, 1, 1}, colour);
 }
 
 void set_viewport(int x, int y, int w, int h) {
