@@ -3,6 +3,9 @@
 
 set -u
 BUILD="$1"
+# In the sanitizer build the X and OpenGL driver libraries leave allocations behind at exit
+# that are not ours; our own leaks are checked in-process by the unit and integration tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 WORK="$(mktemp -d)"
 XVFB_PID=""
 APP_PID=""
