@@ -70,6 +70,18 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
     int lastanim = 0;
     int64_t andtpos = size;
     Anim ani;
+    // Room for every record at once: appended one by one, an empty array would regrow
+    // its storage (and move every record) each 64 records.
+    int64_t records = 0;
+    for (int64_t p = size; p >= 16;) {
+        p -= 16;
+        ++records;
+        if (byte_at(a, p) == 255) break;
+    }
+    if (anim_array_bound(anidata, 0) == 0 && records > 0) {
+        anim_array_dim(anidata, static_cast<int32_t>(records), 0, 0, 0);
+        anim_array_redim(anidata, 0, 0, 0, 0);
+    }
     // A payload whose length is not a multiple of 16 and holds no end record stops at its
     // start rather than taking a partial record.
     while (lastanim == 0 && andtpos >= 16) {
@@ -83,7 +95,9 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
         ani.anend = to_field(get_long_from_array(a, static_cast<double>(andtpos + 12)));
         send_record_texts(ani);
 
-        integer_array_redim(ani.blocks, 0, 0, 0, 0);
+        // Emptied with its storage let go, so that the copies appended below hold only
+        // room for their own entries, not a previous record's longer list.
+        ani.blocks = IntegerArray("blocks");
         // The bounds in 4-byte units, as 32-bit products that wrap around.
         int64_t first = static_cast<int32_t>(static_cast<uint32_t>(ani.anstart) * 4u);
         int64_t last = static_cast<int32_t>(static_cast<uint32_t>(ani.anend) * 4u - 4u);

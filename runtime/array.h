@@ -61,7 +61,7 @@ public:
         }
         RuntimeArray fresh(name_);
         fresh.dim(s0, s1, s2, s3);
-        copy_overlap(fresh);
+        move_overlap(fresh);
         store_.swap(fresh.store_);
         std::copy(fresh.ext_, fresh.ext_ + 4, ext_);
         count_ = fresh.count_;
@@ -164,8 +164,9 @@ private:
         return static_cast<size_t>(off);
     }
 
-    // Copies the elements both shapes share into `to`, one run along the first index at a time.
-    void copy_overlap(RuntimeArray& to) const {
+    // Moves the elements both shapes share into `to`, one run along the first index at a
+    // time; the old storage is released right after, so nothing needs a copy of its own.
+    void move_overlap(RuntimeArray& to) {
         if (count_ == 0) return;
         int64_t e[4], f[4], m[4];
         for (int d = 0; d < 4; ++d) {
@@ -176,9 +177,9 @@ private:
         for (int64_t l = 0; l < m[3]; ++l)
             for (int64_t k = 0; k < m[2]; ++k)
                 for (int64_t j = 0; j < m[1]; ++j) {
-                    const T* src = store_.data() + ((l * e[2] + k) * e[1] + j) * e[0];
+                    T* src = store_.data() + ((l * e[2] + k) * e[1] + j) * e[0];
                     T* dst = to.store_.data() + ((l * f[2] + k) * f[1] + j) * f[0];
-                    std::copy(src, src + m[0], dst);
+                    std::move(src, src + m[0], dst);
                 }
     }
 
