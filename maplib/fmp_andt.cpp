@@ -70,18 +70,6 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
     int lastanim = 0;
     int64_t andtpos = size;
     Anim ani;
-    // Room for every record at once: appended one by one, an empty array would regrow
-    // its storage (and move every record) each 64 records.
-    int64_t records = 0;
-    for (int64_t p = size; p >= 16;) {
-        p -= 16;
-        ++records;
-        if (byte_at(a, p) == 255) break;
-    }
-    if (anim_array_bound(anidata, 0) == 0 && records > 0) {
-        anim_array_dim(anidata, static_cast<int32_t>(records), 0, 0, 0);
-        anim_array_redim(anidata, 0, 0, 0, 0);
-    }
     // A payload whose length is not a multiple of 16 and holds no end record stops at its
     // start rather than taking a partial record.
     while (lastanim == 0 && andtpos >= 16) {
@@ -104,13 +92,10 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
         int64_t entries = last >= first ? (last - first) / 4 + 1 : 0;
         entries = std::min({entries, per_list, budget});
         budget -= entries;
-        // The list is sized once and filled in order: the same list as appending entry by
-        // entry, without regrowing the storage every 64 entries.
-        if (entries > 0) integer_array_redim(ani.blocks, static_cast<int32_t>(entries), 0, 0, 0);
         for (int64_t i = 0; i < entries; ++i) {
             double b = static_cast<double>(first + 4 * i);
             debug_output(string_concat_cstr(cstr_concat_number("b: ", b), ", "));
-            ani.blocks[i] = to_field(get_long_from_array(a, b));
+            ani.blocks.push(to_field(get_long_from_array(a, b)));
         }
         for (int32_t i = 0; i < integer_array_bound(ani.blocks, 0); ++i)
             debug_output(string_concat_cstr(cstr_concat_int("ani.blocks: ", ani.blocks[i]), "\n"));

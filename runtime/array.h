@@ -59,6 +59,10 @@ public:
             count_ = 0;
             return;
         }
+        if (grows_in_place(s0, s1, s2, s3)) {
+            grow(s0, s1, s2, s3);
+            return;
+        }
         RuntimeArray fresh(name_);
         fresh.dim(s0, s1, s2, s3);
         move_overlap(fresh);
@@ -139,17 +143,17 @@ private:
     int64_t resolve(int64_t idx[4]) const {
         if (count_ == 0) return -1;
         if (idx[0] < 0) idx[0] += ext_[0];
-        int nd = dims();
+        const int nd = dims();
         int64_t off = 0, stride = 1;
         for (int d = 0; d < 4; ++d) {
-            int64_t e = ext_[d];
-            if (d >= nd) {
-                if (idx[d] != 0) return -1;
-                continue;
+            if (d < nd) {
+                // One unsigned test catches both a negative index and one past the extent.
+                if (static_cast<uint64_t>(idx[d]) >= static_cast<uint64_t>(ext_[d])) return -1;
+                off += idx[d] * stride;
+                stride *= ext_[d];
+            } else if (idx[d] != 0) {
+                return -1;
             }
-            if (idx[d] < 0 || idx[d] >= e) return -1;
-            off += idx[d] * stride;
-            stride *= e;
         }
         return off;
     }
@@ -162,6 +166,43 @@ private:
             array_bounds_failure(name_, ext_, count, asked);
         }
         return static_cast<size_t>(off);
+    }
+
+    // True when the new shape keeps every element at its storage offset and drops none:
+    // all extents agree except the new shape's last, which does not shrink (a layer or a
+    // record added at the end).
+    bool grows_in_place(int32_t s0, int32_t s1, int32_t s2, int32_t s3) const {
+        if (count_ == 0) return false;
+        const int32_t f[4] = {s0, s1, s2, s3};
+        int nd = 0;
+        for (int d = 0; d < 4; ++d)
+            if (f[d] > 0) nd = d + 1;
+        int old_nd = dims();
+        if (old_nd > nd) return false;
+        for (int d = 0; d < nd; ++d) {
+            int32_t old_extent = d < old_nd ? ext_[d] : 1;
+            if (f[d] < 1) return false;
+            if (d < nd - 1 ? f[d] != old_extent : f[d] < old_extent) return false;
+        }
+        return true;
+    }
+
+    // Re-dimension in place: the records up to the old count stay where they are, the new
+    // ones become zero records. The storage grows geometrically underneath, so a run of
+    // appends or added layers moves each record a bounded number of times.
+    void grow(int32_t s0, int32_t s1, int32_t s2, int32_t s3) {
+        int64_t n = shape_count(s0, s1, s2, s3);
+        if (n > kArrayMaxRecords) array_out_of_memory(name_, n);
+        // Storage beyond the old count may hold what an earlier shape left there.
+        std::fill(store_.begin() + count_, store_.begin() + std::min(n, capacity()), T());
+        try {
+            store_.resize(static_cast<size_t>(n - (n % 64) + 64));
+        } catch (const std::bad_alloc&) {
+            array_out_of_memory(name_, n);
+        } catch (const std::length_error&) {
+            array_out_of_memory(name_, n);
+        }
+        set_shape(s0, s1, s2, s3, n);
     }
 
     // Moves the elements both shapes share into `to`, one run along the first index at a
