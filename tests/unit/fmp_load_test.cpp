@@ -293,7 +293,7 @@ TEST_F(FmpLoadTest, ZeroWidthEmptiesTheGridAndStillCountsTheLayer) {
     EXPECT_EQ(mapheader.numlayers, 1);
 }
 
-TEST_F(FmpLoadTest, HeaderChunkOfLengthZeroReadsTheFollowingBytes) {
+TEST_F(FmpLoadTest, HeaderChunkOfLengthZeroOrBelowReadsTheFollowingBytes) {
     // The 40 header bytes start at the next chunk's id: "ZZZZ", then its length 00 00 00 20
     // as width 0 and height 32 (big-endian, since lsb is 'Z'), then its 32-byte payload.
     fmp::Header h = sample_map(0).header;
@@ -306,6 +306,16 @@ TEST_F(FmpLoadTest, HeaderChunkOfLengthZeroReadsTheFollowingBytes) {
     EXPECT_EQ(mapheader.mapheight, 32);
     EXPECT_EQ(mapheader.blockwidth, 16);
     EXPECT_EQ(mapheader.numlayers, 0);
+
+    // Only -1 means missing: a negative length counts as found too, though it hides
+    // every chunk after it from later searches.
+    reset_map_model();
+    fill_model();
+    chunks = chunk_with_length("MPHD", "", -16) + chunk("ZZZZ", rest) + chunk("BKDT", "") + chunk("TAIL", "x");
+    EXPECT_EQ(load(fmp::container(chunks)), 0);
+    EXPECT_EQ(mapheader.mapverhigh, 'Z');
+    EXPECT_EQ(mapheader.mapheight, 32);
+    expect_blocks_and_anims_untouched();
 }
 
 struct FormatCase {
