@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -166,8 +167,8 @@ GroundCheck compare_ground(const Screen& s, int scroll_x, int scroll_y, const st
     return r;
 }
 
-// Each test runs in a folder of its own holding the media of both builds, as a
-// deliverable's folder holds its own.
+// Each test runs in a folder of its own holding the images and both demo maps; each build
+// reads its own map from there.
 class ViewerFrames : public ::testing::Test {
 protected:
     void SetUp() override {
