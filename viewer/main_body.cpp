@@ -82,13 +82,17 @@ void main_setup() {
     player.anchor_y = player.height;
 }
 
-void main_frame() {
+void main_frame_steps() {
     player_control();
     draw_map(player.x - (sx - 2 * kViewInset) * 0.5, player.y - (sy - 2 * kViewInset) * 0.5, kViewInset, kViewInset,
              sx - 2 * kViewInset, sy - 2 * kViewInset, 0, 0);
     anim_update(anidata);
     show_fps(0, 0, 0);
     debug_overlay();
+}
+
+void main_frame() {
+    main_frame_steps();
     show_screen();
 }
 

@@ -13,6 +13,9 @@ void main_program();
 // The set-up steps of main_program, and one pass of its frame loop (tests drive them).
 void main_setup();
 void main_frame();
+// One pass of the frame loop up to the runtime's end of frame: the frame is drawn and not
+// yet shown (tests read it back here).
+void main_frame_steps();
 
 // The map file of this build.
 extern const char* const map_file;

@@ -3,6 +3,9 @@
 
 set -u
 BUILD="$1"
+# In the sanitizer build the X and OpenGL driver libraries leave allocations behind at exit
+# that are not ours; our own leaks are checked in-process by the unit and integration tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 WORK="$(mktemp -d)"
 XVFB_PID=""
 APP_PID=""
@@ -20,25 +23,28 @@ fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
 check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
-# Starts Xvfb on the first free display from :90 up and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY. Xvfb picks the number itself
+# (-displayfd), so test runs in parallel never share a server.
 start_xvfb() {
   local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 50); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null; XVFB_PID=""
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    n=$(head -n 1 "$WORK/display" 2>/dev/null)
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "cannot start Xvfb"; return 1
+  kill "$XVFB_PID" 2>/dev/null; XVFB_PID=""
+  echo "cannot start Xvfb"; cat "$WORK/xvfb.log"; return 1
 }
 
 # Starts an executable (path) in the background with its stderr in $WORK/app.err.
+# In the sanitizer build the leak check is off here: the system's OpenGL driver and D-Bus
+# library leave allocations behind at exit that are not ours, and would turn every exit
+# status into 1. Our own code's leaks are checked in-process on the dummy video driver.
 start_app() {
-  "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
   APP_PID=$!
 }
 

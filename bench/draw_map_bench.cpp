@@ -1,0 +1,85 @@
+// CPU time of one draw_map of the demo map in the viewer's first frame, headless: once into
+// the draw-call recorder (no rasterizing), once on SDL's dummy driver (software renderer),
+// where the queued drawing runs at the end of the frame, with the end of frame alone as
+// the baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "drawing.h"
+#include "gfx.h"
+#include "main_body.h"
+#include "media_files.h"
+#include "model.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The viewer's first frame: the player at its start, the scroll as the main body asks it.
+void draw_first_view() { draw_map(260, -9, 20, 20, 600, 440, 0, 0); }
+
+void BM_DrawMapRecorded(benchmark::State& state) {
+    reset_map_model();
+    main_setup();  // no window: the sprites keep their sizes and draw only into the recorder
+    std::vector<DrawCall> calls;
+    calls.reserve(4096);
+    set_draw_recorder(&calls);
+    for (auto _ : state) {
+        calls.clear();
+        draw_first_view();
+        benchmark::DoNotOptimize(calls.data());
+    }
+    set_draw_recorder(nullptr);
+    state.counters["draw_calls"] = double(calls.size());
+}
+BENCHMARK(BM_DrawMapRecorded);
+
+// The dummy driver's frame: draw_map, then show_screen, which rasterizes and clears.
+void BM_DrawMapDummyRenderer(benchmark::State& state) {
+    if (!runtime_start()) {
+        state.SkipWithError("no window on the dummy driver");
+        return;
+    }
+    reset_map_model();
+    main_setup();
+    limit_frame_rate(0);
+    for (auto _ : state) {
+        draw_first_view();
+        show_screen();
+    }
+    runtime_shutdown();
+}
+BENCHMARK(BM_DrawMapDummyRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowScreenOnlyDummyRenderer(benchmark::State& state) {
+    if (!runtime_start()) {
+        state.SkipWithError("no window on the dummy driver");
+        return;
+    }
+    limit_frame_rate(0);
+    for (auto _ : state) show_screen();
+    runtime_shutdown();
+}
+BENCHMARK(BM_ShowScreenOnlyDummyRenderer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const std::filesystem::path old_dir = std::filesystem::current_path();
+    int status = 0;
+    {
+        TempDir dir;
+        if (!write_media_images(dir.path()) || !write_demo_map(dir.path(), false)) return 1;
+        std::filesystem::current_path(dir.path());
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) status = 1;
+        else benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        reset_map_model();
+        std::filesystem::current_path(old_dir);
+    }
+    return status;
+}
