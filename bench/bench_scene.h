@@ -2,8 +2,6 @@
 // or a dense map of 8 layers of 16 x 16 blocks), and the viewer's set-up run over them.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,12 +10,10 @@
 #include "demo_maps.h"
 #include "fmp_writer.h"
 #include "main_body.h"
+#include "media_files.h"
 #include "model.h"
 #include "overlay.h"
-#include "png_writer.h"
-#include "sprites.h"
 #include "support/temp_dir.h"
-#include "tileset.h"
 
 namespace scene {
 
@@ -64,15 +60,12 @@ inline fmp::Map dense_map() {
 struct Media {
     TempDir dir;
 
+    bool ok = false;
+
     explicit Media(const fmp::Map& map) {
-        namespace fs = std::filesystem;
-        fs::create_directories(dir.path() / "media/maps");
-        fs::create_directories(dir.path() / "media/tilesets");
-        fs::create_directories(dir.path() / "Media");
-        write_png(dir.file("media/tilesets/Basis_test.png"), tiles::draw_tileset());
-        write_png(dir.file("media/guy.png"), draw_guy());
-        write_png(dir.file("Media/smalfont.png"), draw_font());
-        fmp::save(dir.file(map_file), fmp::write_map(map));
+        std::filesystem::create_directories(dir.path() / "media/maps");
+        ok = write_media_images(dir.path()) && fmp::save(dir.file(map_file), fmp::write_map(map));
+        if (!ok) std::fprintf(stderr, "cannot write the media into %s\n", dir.path().c_str());
     }
 };
 

@@ -24,6 +24,10 @@ void hold_arrows(int64_t frame) {
 // every frame; else no recorder is set and the calls are dropped.
 void run_frames(benchmark::State& state, const fmp::Map& map, bool record) {
     scene::Media media(map);
+    if (!media.ok) {
+        state.SkipWithError("no media");
+        return;
+    }
     scene::viewer_setup(media);
     std::vector<DrawCall> calls;
     calls.reserve(1 << 16);
@@ -32,7 +36,7 @@ void run_frames(benchmark::State& state, const fmp::Map& map, bool record) {
     size_t per_frame = 0;
     for (auto _ : state) {
         hold_arrows(frame++);
-        main_frame();
+        main_frame_steps();
         per_frame = calls.size();
         calls.clear();
         benchmark::ClobberMemory();
