@@ -4,6 +4,7 @@
 // software renderer, a display (e.g. Xvfb) the OpenGL one.
 //   Issue:          the calls alone; the renderer's batch is flushed between timed batches.
 //   IssueAndFlush:  the calls and the flush that rasterizes them.
+// The benchmarks' times are of both ways together; the counters hold each and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,11 +65,17 @@ struct Fixture {
         flush();
     }
 
+    // Runs what the renderer has queued and clears the screen; reading a pixel back waits
+    // until the OpenGL driver's threads have finished, so no drawing of one batch runs
+    // on during the next one's timing.
     static void flush() {
-        SDL_RenderFlush(gfx_renderer());
-        SDL_SetRenderDrawColor(gfx_renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(gfx_renderer());
-        SDL_RenderFlush(gfx_renderer());
+        SDL_Renderer* renderer = gfx_renderer();
+        SDL_RenderFlush(renderer);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect one{0, 0, 1, 1};
+        uint32_t pixel = 0;
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     }
 };
 
@@ -100,9 +107,9 @@ void direct(const Fixture& f) {
     }
 }
 
-// Times each batch with its own clock readings (manual time), so that the flush between
-// batches stays out of the figure unless asked for.
-template <void (*Draw)(const Fixture&)>
+// Each iteration draws the batch both ways, in alternating order, each timed with its own
+// clock readings and followed by a flush outside the timing, so that the two see the same
+// state of the machine; the counters give the mean time of a batch each way and their ratio.
 void run(benchmark::State& state, bool flush_timed) {
     using Clock = std::chrono::steady_clock;
     Fixture& f = fixture();
@@ -110,31 +117,47 @@ void run(benchmark::State& state, bool flush_timed) {
         state.SkipWithError(f.error.c_str());
         return;
     }
-    for (auto _ : state) {
+    auto timed = [&](void (*draw)(const Fixture&)) {
         auto start = Clock::now();
-        Draw(f);
+        draw(f);
         if (flush_timed) SDL_RenderFlush(gfx_renderer());
-        auto stop = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Fixture::flush();
+        return seconds;
+    };
+    double runtime_s = 0, direct_s = 0;
+    bool runtime_first = true;
+    for (auto _ : state) {
+        double r = 0, d = 0;
+        if (runtime_first) {
+            r = timed(through_runtime);
+            d = timed(direct);
+        } else {
+            d = timed(direct);
+            r = timed(through_runtime);
+        }
+        runtime_first = !runtime_first;
+        runtime_s += r;
+        direct_s += d;
+        state.SetIterationTime(r + d);
     }
+    const double n = double(state.iterations());
     state.SetLabel(f.renderer_name);
     state.counters["tiles"] = double(f.tiles.size());
+    state.counters["runtime_us"] = runtime_s / n * 1e6;
+    state.counters["direct_us"] = direct_s / n * 1e6;
+    state.counters["ratio"] = direct_s > 0 ? runtime_s / direct_s : 0;
 }
 
-// A fixed number of batches: each flush rasterizes a whole frame of tiles, which in software
-// takes far longer than the calls themselves.
+// A fixed number of iterations: each flush rasterizes a whole frame of tiles, which in
+// software takes far longer than the calls themselves.
 constexpr int kBatches = 1000;
 
-void BM_IssueRuntime(benchmark::State& state) { run<through_runtime>(state, false); }
-void BM_IssueDirect(benchmark::State& state) { run<direct>(state, false); }
-void BM_IssueAndFlushRuntime(benchmark::State& state) { run<through_runtime>(state, true); }
-void BM_IssueAndFlushDirect(benchmark::State& state) { run<direct>(state, true); }
+void BM_Issue(benchmark::State& state) { run(state, false); }
+void BM_IssueAndFlush(benchmark::State& state) { run(state, true); }
 
-BENCHMARK(BM_IssueRuntime)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kBatches);
-BENCHMARK(BM_IssueDirect)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kBatches);
-BENCHMARK(BM_IssueAndFlushRuntime)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kBatches);
-BENCHMARK(BM_IssueAndFlushDirect)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kBatches);
+BENCHMARK(BM_Issue)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kBatches);
+BENCHMARK(BM_IssueAndFlush)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kBatches);
 
 }  // namespace
 

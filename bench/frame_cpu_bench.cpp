@@ -33,18 +33,20 @@ void run_frames(benchmark::State& state, const fmp::Map& map, bool record) {
     calls.reserve(1 << 16);
     if (record) set_draw_recorder(&calls);
     int64_t frame = 0;
-    size_t per_frame = 0;
     for (auto _ : state) {
         hold_arrows(frame++);
         main_frame_steps();
-        per_frame = calls.size();
         calls.clear();
         benchmark::ClobberMemory();
     }
+    // One more frame, recorded, for the number of drawing calls a frame makes.
+    set_draw_recorder(&calls);
+    hold_arrows(frame);
+    main_frame_steps();
+    state.counters["draw_calls"] = double(calls.size());
     set_draw_recorder(nullptr);
     set_key_state(205, 0);
     set_key_state(203, 0);
-    if (record) state.counters["draw_calls"] = double(per_frame);
 }
 
 void BM_FrameDemoMap(benchmark::State& state) { run_frames(state, demo::main_map(), false); }

@@ -9,7 +9,8 @@ namespace {
 
 struct Sprite {
     bool loaded = false;
-    SDL_Texture* texture = nullptr;  // nullptr while no window exists
+    SDL_Texture* texture = nullptr;    // nullptr while no window exists
+    SDL_Renderer* renderer = nullptr;  // the texture's
     int width = 0;
     int height = 0;
     int frame_width = 0;
@@ -140,6 +141,7 @@ int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, 
     }
     if (gfx_renderer()) {
         sprite.texture = make_texture(image, why);
+        sprite.renderer = gfx_renderer();
         if (!sprite.texture) {
             gfx_message("image " + path.str() + " not loaded: " + why);
             return 0;
@@ -155,10 +157,10 @@ void draw_sprite_frame(int sprite, int frame, int x, int y) {
     // Nothing for an empty slot, a frame size of 0, or a frame outside the image (a
     // damaged map can name any).
     if (!s || !s->texture || frame < 0 || frame >= s->frame_count) return;
-    SDL_Rect src{frame % s->per_row * s->frame_width, frame / s->per_row * s->frame_height, s->frame_width,
-                 s->frame_height};
-    SDL_Rect dst{x, y, s->frame_width, s->frame_height};
-    SDL_RenderCopy(gfx_renderer(), s->texture, &src, &dst);
+    const SDL_Rect src{frame % s->per_row * s->frame_width, frame / s->per_row * s->frame_height, s->frame_width,
+                       s->frame_height};
+    const SDL_Rect dst{x, y, s->frame_width, s->frame_height};
+    SDL_RenderCopy(s->renderer, s->texture, &src, &dst);
 }
 
 void draw_line(int x1, int y1, int x2, int y2, int32_t colour) {
