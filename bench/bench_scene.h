@@ -17,15 +17,15 @@
 
 namespace scene {
 
-// A map of 128 x 96 cells of 16 x 16 pixels (2048 x 1536, larger than the view in both
-// directions), every cell filled on all 8 layers: one cell in eight animated, the others
-// blocks with a background and up to three foreground graphics; no solid sides, so the
-// player walks anywhere.
-inline fmp::Map dense_map() {
-    constexpr int kW = 128, kH = 96, kLayers = 8, kBlocks = 48;
+// A map of width x height cells of 16 x 16 pixels, every cell filled on all 8 layers: one
+// cell in eight animated, the others blocks with a background and up to three foreground
+// graphics; no solid sides, so the player walks anywhere. The frame benchmarks use 128 x 96
+// cells (2048 x 1536 pixels, larger than the view both ways), the loader 1024 x 1024.
+inline fmp::Map dense_map(int width = 128, int height = 96) {
+    constexpr int kLayers = 8, kBlocks = 48;
     fmp::Map m;
-    m.header.width = kW;
-    m.header.height = kH;
+    m.header.width = static_cast<uint16_t>(width);
+    m.header.height = static_cast<uint16_t>(height);
     m.header.blockwidth = 16;
     m.header.blockheight = 16;
     m.header.numblockgfx = 64;
@@ -44,12 +44,12 @@ inline fmp::Map dense_map() {
         m.anims.push_back(a);
     }
     for (int l = 0; l < kLayers; ++l) {
-        std::vector<int16_t> cells(kW * kH);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
+        std::vector<int16_t> cells(size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 int n = x * 31 + y * 17 + l * 7;
-                cells[y * kW + x] = n % 8 == 0 ? static_cast<int16_t>(-(1 + (n / 8) % 8))
-                                               : static_cast<int16_t>(1 + n % (kBlocks - 1));
+                cells[size_t(y) * width + x] = n % 8 == 0 ? static_cast<int16_t>(-(1 + (n / 8) % 8))
+                                                          : static_cast<int16_t>(1 + n % (kBlocks - 1));
             }
         m.layers.push_back(std::move(cells));
     }

@@ -151,7 +151,7 @@ void run(benchmark::State& state, bool flush_timed) {
 
 // A fixed number of iterations: each flush rasterizes a whole frame of tiles, which in
 // software takes far longer than the calls themselves.
-constexpr int kBatches = 1000;
+constexpr int kBatches = 3000;
 
 void BM_Issue(benchmark::State& state) { run(state, false); }
 void BM_IssueAndFlush(benchmark::State& state) { run(state, true); }

@@ -1,6 +1,7 @@
-// Loading a 1024 x 1024 map of 8 layers against reading the same file into memory, each
-// done once in a fresh child process (fork), as the viewer loads its one map at start:
-// both then pay for the memory they fill. The file is in the page cache for both.
+// Loading a 1024 x 1024 map of 8 layers (the dense map of the frame benchmarks at that
+// size) against reading the same file into memory, each done once in a fresh child process
+// (fork), as the viewer loads its one map at start: both then pay for the memory they fill.
+// The file is in the page cache for both.
 //   loader_ratio_tool [RUNS]
 // Runs alternate between the two; the medians and their ratio are printed.
 #include <sys/wait.h>
@@ -14,34 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "bench_scene.h"
 #include "errors.h"
-#include "file_channel.h"
 #include "fmp.h"
-#include "fmp_writer.h"
-#include "model.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The same map as the loader benchmark's: 64 blocks, two animations, every layer filled.
+// Keeps the compiler from dropping work whose result is not used.
+void benchmark_keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
 std::string write_big_map(const TempDir& dir) {
-    fmp::Map m;
-    m.header.width = 1024;
-    m.header.height = 1024;
-    m.blocks.resize(64);
-    for (int i = 0; i < 64; ++i) m.blocks[i].bg = i + 1;
-    fmp::AnimRec a;
-    a.frames = {1, 2, 3, 4};
-    m.anims = {a, a};
-    for (int l = 0; l < 8; ++l) {
-        std::vector<int16_t> cells(1024 * 1024);
-        for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int16_t>((i * 7 + l) % 66) - 2;
-        m.layers.push_back(std::move(cells));
-    }
     std::string path = dir.file("big.fmp");
-    return fmp::save(path, fmp::write_map(m)) ? path : std::string();
+    return fmp::save(path, fmp::write_map(scene::dense_map(1024, 1024))) ? path : std::string();
 }
 
 double load_once(const std::string& path) {
@@ -61,6 +48,15 @@ double read_once(const std::string& path) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     auto stop = Clock::now();
     if (!in) return -1;
+    return std::chrono::duration<double, std::milli>(stop - start).count();
+}
+
+// For reference: taking and zeroing the memory of the loaded grid (8 x 1024 x 1024 numbers).
+double zero_grid_once(const std::string&) {
+    auto start = Clock::now();
+    std::vector<double> grid(size_t(8) * 1024 * 1024);
+    benchmark_keep(grid.data());
+    auto stop = Clock::now();
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
@@ -100,10 +96,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     read_once(path);  // into the page cache
-    std::vector<double> load, read;
+    std::vector<double> load, read, grid;
     for (int i = 0; i < runs; ++i) {
         read.push_back(in_child(read_once, path));
         load.push_back(in_child(load_once, path));
+        grid.push_back(in_child(zero_grid_once, path));
         if (read.back() < 0 || load.back() < 0) {
             std::fprintf(stderr, "loader_ratio_tool: a run failed\n");
             return 1;
@@ -113,5 +110,6 @@ int main(int argc, char** argv) {
                 static_cast<long long>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()), runs);
     std::printf("load_fmp_map %.2f ms, reading the file into memory %.2f ms, ratio %.2f\n", median(load), median(read),
                 median(load) / median(read));
+    std::printf("for reference: taking and zeroing the grid's memory (64 MiB of numbers) alone %.2f ms\n", median(grid));
     return 0;
 }

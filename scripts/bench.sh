@@ -12,27 +12,10 @@ loads="${BENCH_LOADS:-11}"         # fresh-process map loads
 
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release || exit 1
 bench="$build/bench"
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb() {
-  local n
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    n=$(head -n 1 "$work/display" 2>/dev/null)
-    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then xdisplay=":$n"; return 0; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "cannot start Xvfb"; cat "$work/xvfb.log"; return 1
-}
+# The end-to-end tests' helpers: a private Xvfb display (start_xvfb exports DISPLAY), a
+# scratch folder $WORK, and the clean-up of both at exit.
+source "$here/tests/e2e/lib.sh" "$build"
+work="$WORK"
 
 # Runs a Google Benchmark program with repetitions; leaves its CSV in $work/$name.csv.
 run_gb() {
@@ -42,13 +25,15 @@ run_gb() {
     { echo "$name failed:"; cat "$work/$name.err"; return 1; }
 }
 
-# The median of a benchmark (its name without the _median suffix) from a CSV, in the column
-# named by the header: real_time (the manual time where one is used), cpu_time, or a counter.
+# The median of a benchmark from a CSV (its name, without the "/iterations:N/manual_time"
+# and "_median" that Google Benchmark adds), in the column named by the header: real_time
+# (the manual time where one is used), cpu_time, or a counter.
 median_of() {
   local csv="$1" bench_name="$2" column="${3:-real_time}"
-  awk -F, -v n="\"${bench_name}_median\"" -v c="$column" '
+  awk -F, -v n="$bench_name" -v c="$column" '
     NR == 1 { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
-    $1 == n { print $(col[c]) }' "$work/$csv.csv"
+    { name = $1; gsub(/"/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/manual_time/, "", name) }
+    name == n "_median" { print $(col[c]) }' "$work/$csv.csv"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
@@ -58,6 +43,7 @@ echo "cpus: $(nproc), $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
 echo "memory: $(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start_xvfb || exit 1
+xdisplay="$DISPLAY"
 echo "Xvfb display $xdisplay"
 
 echo
@@ -89,9 +75,9 @@ for renderer in software opengl; do
     run_gb "draw_$renderer" env DISPLAY="$xdisplay" "$bench/draw_path_bench" || exit 1
   fi
   for kind in Issue IssueAndFlush; do
-    rt=$(median_of "draw_$renderer" "BM_${kind}/iterations:1000/manual_time" runtime_us)
-    dt=$(median_of "draw_$renderer" "BM_${kind}/iterations:1000/manual_time" direct_us)
-    rr=$(median_of "draw_$renderer" "BM_${kind}/iterations:1000/manual_time" ratio)
+    rt=$(median_of "draw_$renderer" "BM_${kind}" runtime_us)
+    dt=$(median_of "draw_$renderer" "BM_${kind}" direct_us)
+    rr=$(median_of "draw_$renderer" "BM_${kind}" ratio)
     echo "$renderer, $kind: runtime $rt us, direct $dt us; ratio $(ratio "$rt" "$dt") (of the medians), $rr (median of the runs' ratios)"
   done
 done
