@@ -30,9 +30,6 @@ inline int32_t read_byte(double filenr) {
 // The most significant byte of a 32-bit value as a signed term: bytes of 128 or more
 // make the value negative.
 inline double high_term(int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(b) << 24); }
-}  // namespace fmp_detail
-
-namespace fmp_detail {
 // Two bytes read in turn as an unsigned 16-bit value, the first the low byte when `little`.
 inline int32_t read_u16(int channel, bool little) {
     int32_t first = 0, second = 0;
