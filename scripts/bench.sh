@@ -10,6 +10,8 @@ reps="${BENCH_REPETITIONS:-9}"     # repetitions of each Google Benchmark figure
 starts="${BENCH_STARTS:-21}"       # runs of each program in the start-up comparison
 loads="${BENCH_LOADS:-11}"         # fresh-process map loads
 
+"$here/scripts/setup.sh" || exit 1
+mkdir -p "$here/build"
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release || exit 1
 bench="$build/bench"
 # The end-to-end tests' helpers: a private Xvfb display (start_xvfb exports DISPLAY), a
