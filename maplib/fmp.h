@@ -2,6 +2,7 @@
 #pragma once
 
 #include "array.h"
+#include "file_channel.h"
 #include "model.h"
 #include "values.h"
 
@@ -19,15 +20,66 @@ inline int32_t number_to_int32(double v) {
 
 // Value readers. Each reads its bytes one by one from the channel `filenr` (a short read
 // ends the program with error 3). 16-bit results are unsigned, 32-bit results signed.
-double read_short_be(double filenr);
-double read_short_le(double filenr);
-double read_long_be(double filenr);
-double read_long_le(double filenr);
+// They are inline: the loader reads every cell of every layer through them.
+namespace fmp_detail {
+inline int32_t read_byte(double filenr) {
+    int32_t b = 0;
+    file_read_ubyte(number_to_int32(filenr), b);
+    return b;
+}
+// The most significant byte of a 32-bit value as a signed term: bytes of 128 or more
+// make the value negative.
+inline double high_term(int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(b) << 24); }
+}  // namespace fmp_detail
+
+inline double read_short_be(double filenr) {
+    double number = 0;
+    number += fmp_detail::read_byte(filenr) * 256;
+    number += fmp_detail::read_byte(filenr);
+    return number;
+}
+
+inline double read_short_le(double filenr) {
+    double number = 0;
+    number += fmp_detail::read_byte(filenr);
+    number += fmp_detail::read_byte(filenr) * 256;
+    return number;
+}
+
+inline double read_long_be(double filenr) {
+    double number = 0;
+    number += fmp_detail::high_term(fmp_detail::read_byte(filenr));
+    number += fmp_detail::read_byte(filenr) * 65536;
+    number += fmp_detail::read_byte(filenr) * 256;
+    number += fmp_detail::read_byte(filenr);
+    return number;
+}
+
+inline double read_long_le(double filenr) {
+    double number = 0;
+    number += fmp_detail::read_byte(filenr);
+    number += fmp_detail::read_byte(filenr) * 256;
+    number += fmp_detail::read_byte(filenr) * 65536;
+    number += fmp_detail::high_term(fmp_detail::read_byte(filenr));
+    return number;
+}
+
 // Little-endian when mapheader.lsb is 1, else big-endian.
-double read_short(double filenr, MapHeader& mapheader);
-double read_long(double filenr, MapHeader& mapheader);
+inline double read_short(double filenr, MapHeader& mapheader) {
+    return mapheader.lsb == 1 ? read_short_le(filenr) : read_short_be(filenr);
+}
+
+inline double read_long(double filenr, MapHeader& mapheader) {
+    return mapheader.lsb == 1 ? read_long_le(filenr) : read_long_be(filenr);
+}
+
 // 0..65535 as a signed 16-bit value; numbers without bit 15 come back as passed.
-double sign_extend_16(double number);
+inline double sign_extend_16(double number) {
+    int32_t v = number_to_int32(number);
+    if (v & 0x8000) return static_cast<int32_t>(static_cast<uint32_t>(v) ^ 0xFFFF0000u);
+    return number;
+}
+
 // Moves the channel by `length`; -1 when it then stands at or past the end, else 0.
 double skip_bytes(double filenr, double length);
 // Walks the chunk headers from the channel's position to the first chunk with id

@@ -83,20 +83,19 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
         ani.anend = to_field(get_long_from_array(a, static_cast<double>(andtpos + 12)));
         send_record_texts(ani);
 
-        integer_array_redim(ani.blocks, 0, 0, 0, 0);
+        // Emptied with its storage let go, so that the copies appended below hold only
+        // room for their own entries, not a previous record's longer list.
+        ani.blocks = IntegerArray("blocks");
         // The bounds in 4-byte units, as 32-bit products that wrap around.
         int64_t first = static_cast<int32_t>(static_cast<uint32_t>(ani.anstart) * 4u);
         int64_t last = static_cast<int32_t>(static_cast<uint32_t>(ani.anend) * 4u - 4u);
         int64_t entries = last >= first ? (last - first) / 4 + 1 : 0;
         entries = std::min({entries, per_list, budget});
         budget -= entries;
-        // The list is sized once and filled in order: the same list as appending entry by
-        // entry, without regrowing the storage every 64 entries.
-        if (entries > 0) integer_array_redim(ani.blocks, static_cast<int32_t>(entries), 0, 0, 0);
         for (int64_t i = 0; i < entries; ++i) {
             double b = static_cast<double>(first + 4 * i);
             debug_output(string_concat_cstr(cstr_concat_number("b: ", b), ", "));
-            ani.blocks[i] = to_field(get_long_from_array(a, b));
+            ani.blocks.push(to_field(get_long_from_array(a, b)));
         }
         for (int32_t i = 0; i < integer_array_bound(ani.blocks, 0); ++i)
             debug_output(string_concat_cstr(cstr_concat_int("ani.blocks: ", ani.blocks[i]), "\n"));

@@ -18,11 +18,7 @@ int32_t divide_or_keep(int32_t v, int32_t divisor) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v) / divisor));
 }
 
-int32_t read_byte() {
-    int32_t b = 0;
-    file_read_ubyte(filenr, b);
-    return b;
-}
+int32_t read_byte() { return fmp_detail::read_byte(filenr); }
 
 int32_t read_short_field(MapHeader& mapheader) { return number_to_int32(read_short(filenr, mapheader)); }
 int32_t read_long_field(MapHeader& mapheader) { return number_to_int32(read_long(filenr, mapheader)); }

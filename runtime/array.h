@@ -59,9 +59,13 @@ public:
             count_ = 0;
             return;
         }
+        if (grows_in_place(s0, s1, s2, s3)) {
+            grow(s0, s1, s2, s3);
+            return;
+        }
         RuntimeArray fresh(name_);
         fresh.dim(s0, s1, s2, s3);
-        copy_overlap(fresh);
+        move_overlap(fresh);
         store_.swap(fresh.store_);
         std::copy(fresh.ext_, fresh.ext_ + 4, ext_);
         count_ = fresh.count_;
@@ -139,17 +143,17 @@ private:
     int64_t resolve(int64_t idx[4]) const {
         if (count_ == 0) return -1;
         if (idx[0] < 0) idx[0] += ext_[0];
-        int nd = dims();
+        const int nd = dims();
         int64_t off = 0, stride = 1;
         for (int d = 0; d < 4; ++d) {
-            int64_t e = ext_[d];
-            if (d >= nd) {
-                if (idx[d] != 0) return -1;
-                continue;
+            if (d < nd) {
+                // One unsigned test catches both a negative index and one past the extent.
+                if (static_cast<uint64_t>(idx[d]) >= static_cast<uint64_t>(ext_[d])) return -1;
+                off += idx[d] * stride;
+                stride *= ext_[d];
+            } else if (idx[d] != 0) {
+                return -1;
             }
-            if (idx[d] < 0 || idx[d] >= e) return -1;
-            off += idx[d] * stride;
-            stride *= e;
         }
         return off;
     }
@@ -164,8 +168,46 @@ private:
         return static_cast<size_t>(off);
     }
 
-    // Copies the elements both shapes share into `to`, one run along the first index at a time.
-    void copy_overlap(RuntimeArray& to) const {
+    // True when the new shape keeps every element at its storage offset and drops none:
+    // all extents agree except the new shape's last, which does not shrink (a layer or a
+    // record added at the end).
+    bool grows_in_place(int32_t s0, int32_t s1, int32_t s2, int32_t s3) const {
+        if (count_ == 0) return false;
+        const int32_t f[4] = {s0, s1, s2, s3};
+        int nd = 0;
+        for (int d = 0; d < 4; ++d)
+            if (f[d] > 0) nd = d + 1;
+        int old_nd = dims();
+        if (old_nd > nd) return false;
+        for (int d = 0; d < nd; ++d) {
+            int32_t old_extent = d < old_nd ? ext_[d] : 1;
+            if (f[d] < 1) return false;
+            if (d < nd - 1 ? f[d] != old_extent : f[d] < old_extent) return false;
+        }
+        return true;
+    }
+
+    // Re-dimension in place: the records up to the old count stay where they are, the new
+    // ones become zero records. The storage grows geometrically underneath, so a run of
+    // appends or added layers moves each record a bounded number of times.
+    void grow(int32_t s0, int32_t s1, int32_t s2, int32_t s3) {
+        int64_t n = shape_count(s0, s1, s2, s3);
+        if (n > kArrayMaxRecords) array_out_of_memory(name_, n);
+        // Storage beyond the old count may hold what an earlier shape left there.
+        std::fill(store_.begin() + count_, store_.begin() + std::min(n, capacity()), T());
+        try {
+            store_.resize(static_cast<size_t>(n - (n % 64) + 64));
+        } catch (const std::bad_alloc&) {
+            array_out_of_memory(name_, n);
+        } catch (const std::length_error&) {
+            array_out_of_memory(name_, n);
+        }
+        set_shape(s0, s1, s2, s3, n);
+    }
+
+    // Moves the elements both shapes share into `to`, one run along the first index at a
+    // time; the old storage is released right after, so nothing needs a copy of its own.
+    void move_overlap(RuntimeArray& to) {
         if (count_ == 0) return;
         int64_t e[4], f[4], m[4];
         for (int d = 0; d < 4; ++d) {
@@ -176,9 +218,9 @@ private:
         for (int64_t l = 0; l < m[3]; ++l)
             for (int64_t k = 0; k < m[2]; ++k)
                 for (int64_t j = 0; j < m[1]; ++j) {
-                    const T* src = store_.data() + ((l * e[2] + k) * e[1] + j) * e[0];
+                    T* src = store_.data() + ((l * e[2] + k) * e[1] + j) * e[0];
                     T* dst = to.store_.data() + ((l * f[2] + k) * f[1] + j) * f[0];
-                    std::copy(src, src + m[0], dst);
+                    std::move(src, src + m[0], dst);
                 }
     }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,7 @@ struct Channel {
 };
 
 Channel g_channels[kFileChannels];
+using file_channel_detail::read_windows;
 
 Channel& channel_at(int channel) {
     if (channel < 0 || channel >= kFileChannels) {
@@ -38,6 +40,21 @@ Channel& channel_at(int channel) {
         array_bounds_failure("file channels", ext, 1, idx);
     }
     return g_channels[channel];
+}
+
+// Brings the channel's position up to date with the bytes read through its window.
+Channel& synced(int channel) {
+    Channel& c = channel_at(channel);
+    file_channel_detail::ReadWindow& w = read_windows[channel];
+    if (w.end) c.pos = c.buf_start + (w.next - c.buf.data());
+    return c;
+}
+
+// The same, and empties the window before the position moves by other means.
+Channel& detached(int channel) {
+    Channel& c = synced(channel);
+    read_windows[channel] = {};
+    return c;
 }
 
 [[noreturn]] void short_read(const Channel& c, int channel) {
@@ -72,8 +89,8 @@ bool fill(Channel& c) {
 }  // namespace
 
 int file_open(int channel, const RuntimeString& path, int mode) {
-    Channel& c = channel_at(channel);
     file_close(channel);
+    Channel& c = channel_at(channel);
     c.path = path.str();
     c.open_error.clear();
     if (mode != 1) {
@@ -97,7 +114,7 @@ int file_open(int channel, const RuntimeString& path, int mode) {
 }
 
 void file_close(int channel) {
-    Channel& c = channel_at(channel);
+    Channel& c = detached(channel);
     if (c.fd >= 0) ::close(c.fd);
     c.fd = -1;
     c.size = c.pos = c.buf_start = c.buf_len = 0;
@@ -107,15 +124,26 @@ void file_close_all() {
     for (int i = 0; i < kFileChannels; ++i) file_close(i);
 }
 
-void file_read_ubyte(int channel, int32_t& value) {
-    Channel& c = channel_at(channel);
+namespace file_channel_detail {
+
+ReadWindow read_windows[kFileChannels];
+
+void read_ubyte_refill(int channel, int32_t& value) {
+    Channel& c = detached(channel);
     if (!fill(c)) short_read(c, channel);
     value = c.buf[static_cast<size_t>(c.pos - c.buf_start)];
     ++c.pos;
+    // The rest of the buffer, up to the file's size as it was opened.
+    int64_t last = std::min(c.buf_start + c.buf_len, c.size);
+    ReadWindow& w = read_windows[channel];
+    w.next = c.buf.data() + (c.pos - c.buf_start);
+    w.end = c.buf.data() + (last - c.buf_start);
 }
 
+}  // namespace file_channel_detail
+
 void file_read_string(int channel, RuntimeString& text, int count) {
-    Channel& c = channel_at(channel);
+    Channel& c = detached(channel);
     std::string s;
     s.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i) {
@@ -127,7 +155,7 @@ void file_read_string(int channel, RuntimeString& text, int count) {
 }
 
 void file_seek(int channel, double offset, int mode) {
-    Channel& c = channel_at(channel);
+    Channel& c = detached(channel);
     if (mode != 1 || std::isnan(offset)) return;
     double target = static_cast<double>(c.pos) + std::trunc(offset);
     if (target < 0) target = 0;
@@ -136,11 +164,11 @@ void file_seek(int channel, double offset, int mode) {
 }
 
 int file_at_end(int channel) {
-    Channel& c = channel_at(channel);
+    Channel& c = synced(channel);
     return c.pos >= c.size ? 1 : 0;
 }
 
 int64_t file_remaining(int channel) {
-    Channel& c = channel_at(channel);
+    Channel& c = synced(channel);
     return c.pos >= c.size ? 0 : c.size - c.pos;
 }
