@@ -37,8 +37,12 @@ start_xvfb() {
 }
 
 # Starts an executable (path) in the background with its stderr in $WORK/app.err.
+# In the sanitizer build no leaks are looked for at exit: what a windowed run leaves
+# there belongs to the platform libraries (D-Bus under SDL, and the GL driver, which is
+# unloaded by then, so that no suppression can name it); the in-process tests check
+# our own code for leaks. Memory errors and undefined behaviour still end the run.
 start_app() {
-  "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
   APP_PID=$!
 }
 
