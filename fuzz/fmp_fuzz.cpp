@@ -3,9 +3,10 @@
 // several scrolls (through the call recorder, without a window), movement tests around a
 // few positions, block look-ups and the overlays.
 //
-// A fatal runtime error while reading the map (short read 3, out of memory 7, bounds 9)
-// is a defined outcome: the fatal handler throws and the input ends there. A fatal error
-// of any other code, or any fatal error once the map is loaded, is a finding (abort).
+// A fatal runtime error during the viewer's set-up, which reads the map (short read 3,
+// out of memory 7, bounds 9), is a defined outcome: the fatal handler throws and the input
+// ends there. A fatal error of any other code, or any fatal error in the frames after the
+// set-up, is a finding (abort).
 // The runtime's own messages on stderr are discarded unless TL_FUZZ_STDERR is set;
 // sanitizer reports and the fuzzer's output still show.
 #include <sanitizer/common_interface_defs.h>
