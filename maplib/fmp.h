@@ -30,21 +30,18 @@ inline int32_t read_byte(double filenr) {
 // The most significant byte of a 32-bit value as a signed term: bytes of 128 or more
 // make the value negative.
 inline double high_term(int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(b) << 24); }
+// Two bytes read in turn as an unsigned 16-bit value, the first the low byte when `little`.
+inline int32_t read_u16(int channel, bool little) {
+    int32_t first = 0, second = 0;
+    file_read_ubyte(channel, first);
+    file_read_ubyte(channel, second);
+    return little ? first | second << 8 : first << 8 | second;
+}
 }  // namespace fmp_detail
 
-inline double read_short_be(double filenr) {
-    double number = 0;
-    number += fmp_detail::read_byte(filenr) * 256;
-    number += fmp_detail::read_byte(filenr);
-    return number;
-}
+inline double read_short_be(double filenr) { return fmp_detail::read_u16(number_to_int32(filenr), false); }
 
-inline double read_short_le(double filenr) {
-    double number = 0;
-    number += fmp_detail::read_byte(filenr);
-    number += fmp_detail::read_byte(filenr) * 256;
-    return number;
-}
+inline double read_short_le(double filenr) { return fmp_detail::read_u16(number_to_int32(filenr), true); }
 
 inline double read_long_be(double filenr) {
     double number = 0;

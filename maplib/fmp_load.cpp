@@ -1,4 +1,5 @@
 // The map loader: header, block records, animations and up to eight layers of an FMP file.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -145,7 +146,8 @@ double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockAr
     read_andt(filenr, length, anidata);
 
     int32_t layer = 0;
-    for (const char* id : layers_Str) {
+    for (int32_t chunk = 0; chunk < 8; ++chunk) {
+        const char* id = layers_Str[chunk];
         length = restart_and_find(file_Str, id, mapheader);
         if (length > 0) {
             // A layer needs width x height 16-bit values; a file that cannot hold them would
@@ -156,19 +158,30 @@ double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockAr
                                                    std::to_string(cells * 2) + " bytes, the file holds " +
                                                    std::to_string(file_remaining(filenr)) + " after its header");
             }
+            // Room for as many layers as the file can still hold, reserved before the first:
+            // the layers added later then never move the ones already read.
+            if (layer == 0 && cells > 0)
+                mapdata.reserve(cells * std::min<int64_t>(8 - chunk, file_remaining(filenr) / (cells * 2)));
             number_array_redim(mapdata, mapheader.mapwidth, mapheader.mapheight, layer + 1, 0);
-            int32_t last_block = block_array_bound(blockdata, 0) - 1;
-            for (int32_t y = 0; y < mapheader.mapheight; ++y) {
-                for (int32_t x = 0; x < mapheader.mapwidth; ++x) {
-                    int32_t v = number_to_int32(sign_extend_16(read_short(filenr, mapheader)));
+            // The cells of one layer lie together in the grid, x varying fastest: they are
+            // written through the address of the layer's first cell, whose index is checked.
+            // Every cell is read as a signed 16-bit value in the header's byte order.
+            double* cell = cells > 0 ? &mapdata(0, 0, layer) : nullptr;
+            const int32_t last_block = block_array_bound(blockdata, 0) - 1;
+            const int32_t width = mapheader.mapwidth, height = mapheader.mapheight;
+            const int32_t block_size = mapheader.blockstrsize;
+            const bool little = mapheader.lsb == 1;
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x) {
+                    int32_t v = static_cast<int16_t>(fmp_detail::read_u16(filenr, little));
                     if (old_format) {
                         if (v > 0)
-                            v = divide_or_keep(v, mapheader.blockstrsize);
+                            v = divide_or_keep(v, block_size);
                         else if (v < 0)
                             v = v / 16;
                     }
                     if (v > last_block) v = 0;
-                    mapdata(x, y, layer) = v;
+                    *cell++ = v;
                 }
             }
             layer += 1;

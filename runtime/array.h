@@ -71,6 +71,19 @@ public:
         count_ = fresh.count_;
     }
 
+    // Room for n elements to come, for an array that holds no storage yet (else nothing
+    // happens): re-dimensioning up to n elements then fills the room without moving
+    // anything. The room is only reserved: memory that is never filled is never touched.
+    // Best effort: without the memory, later re-dimensions allocate as usual.
+    void reserve(int64_t n) {
+        if (count_ != 0 || !store_.empty() || n < 1 || n > kArrayMaxRecords) return;
+        try {
+            store_.reserve(static_cast<size_t>(n - (n % 64) + 64));
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+    }
+
     // Appends a copy of the record to a one-dimensional array.
     void push(const T& record) {
         if (ext_[1] != 0) array_append_multidim(name_);
@@ -172,7 +185,12 @@ private:
     // all extents agree except the new shape's last, which does not shrink (a layer or a
     // record added at the end).
     bool grows_in_place(int32_t s0, int32_t s1, int32_t s2, int32_t s3) const {
-        if (count_ == 0) return false;
+        if (count_ == 0) {
+            // Only an empty array's reserved room is filled in place.
+            int64_t n = shape_count(s0, s1, s2, s3);
+            return store_.empty() && n <= kArrayMaxRecords &&
+                   static_cast<int64_t>(store_.capacity()) >= n - (n % 64) + 64;
+        }
         const int32_t f[4] = {s0, s1, s2, s3};
         int nd = 0;
         for (int d = 0; d < 4; ++d)

@@ -8,27 +8,89 @@
 namespace {
 
 struct Sprite {
-    SDL_Texture* texture = nullptr;  // nullptr while no window exists
+    bool loaded = false;
+    SDL_Texture* texture = nullptr;    // nullptr while no window exists
+    SDL_Renderer* renderer = nullptr;  // the texture's
     int width = 0;
     int height = 0;
     int frame_width = 0;
     int frame_height = 0;
+    int per_row = 0;          // frames a row: width / frame_width
+    int64_t frame_count = 0;  // frames in the image: per_row * (height / frame_height)
 };
 
-std::map<int, Sprite> g_sprites;
-std::vector<DrawCall>* g_recorder = nullptr;
+// Slots 0 to kDirectSlots - 1 are found by their number, drawing being the hot path; any
+// other slot number is kept in a map.
+constexpr int kDirectSlots = 64;
+Sprite g_direct_sprites[kDirectSlots];
+std::map<int, Sprite> g_other_sprites;
 bool g_have_key = false;
 int32_t g_key_colour = 0;
+
+bool direct_slot(int slot) { return slot >= 0 && slot < kDirectSlots; }
+
+// The sprite of a slot, or nullptr for an empty one.
+const Sprite* find_sprite(int slot) {
+    if (direct_slot(slot)) return g_direct_sprites[slot].loaded ? &g_direct_sprites[slot] : nullptr;
+    auto it = g_other_sprites.find(slot);
+    return it == g_other_sprites.end() ? nullptr : &it->second;
+}
+
+void store_sprite(int slot, const Sprite& sprite) {
+    if (direct_slot(slot))
+        g_direct_sprites[slot] = sprite;
+    else
+        g_other_sprites[slot] = sprite;
+}
 
 void set_draw_colour(SDL_Renderer* renderer, int32_t colour) {
     SDL_SetRenderDrawColor(renderer, uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 255);
 }
 
+void destroy(Sprite& sprite) {
+    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    sprite = Sprite();
+}
+
 void empty_slot(int slot) {
-    auto it = g_sprites.find(slot);
-    if (it == g_sprites.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    g_sprites.erase(it);
+    if (direct_slot(slot)) {
+        destroy(g_direct_sprites[slot]);
+        return;
+    }
+    auto it = g_other_sprites.find(slot);
+    if (it == g_other_sprites.end()) return;
+    destroy(it->second);
+    g_other_sprites.erase(it);
+}
+
+// Pixels and lines are drawn as copies of a white 1 x 1 texture tinted to their colour, so
+// that all drawing of a frame takes the same texture path as the sprites: with OpenGL one
+// pipeline state serves the whole frame, which spares a second shader set-up at the first
+// frame and state changes within every frame.
+SDL_Texture* g_white = nullptr;
+
+SDL_Texture* white_texture(SDL_Renderer* renderer) {
+    if (g_white) return g_white;
+    const uint32_t white = 0xFFFFFFFF;
+    g_white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (g_white && (SDL_UpdateTexture(g_white, nullptr, &white, 4) != 0 ||
+                    SDL_SetTextureBlendMode(g_white, SDL_BLENDMODE_BLEND) != 0)) {
+        SDL_DestroyTexture(g_white);
+        g_white = nullptr;
+    }
+    return g_white;
+}
+
+// Sets the pixels of the rectangle (view coordinates) to the colour.
+void fill_pixels(SDL_Renderer* renderer, const SDL_Rect& rect, int32_t colour) {
+    SDL_Texture* white = white_texture(renderer);
+    if (!white) {
+        set_draw_colour(renderer, colour);
+        SDL_RenderFillRect(renderer, &rect);
+        return;
+    }
+    SDL_SetTextureColorMod(white, uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16));
+    SDL_RenderCopy(renderer, white, nullptr, &rect);
 }
 
 SDL_Rect current_viewport(SDL_Renderer* renderer) {
@@ -39,16 +101,16 @@ SDL_Rect current_viewport(SDL_Renderer* renderer) {
 
 }  // namespace
 
-void record_draw_call(DrawCall call) {
-    if (g_recorder) g_recorder->push_back(std::move(call));
-}
+std::vector<DrawCall>* draw_recorder = nullptr;
 
-void set_draw_recorder(std::vector<DrawCall>* recorder) { g_recorder = recorder; }
+void set_draw_recorder(std::vector<DrawCall>* recorder) { draw_recorder = recorder; }
 
 void release_sprites() {
-    for (auto& entry : g_sprites)
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-    g_sprites.clear();
+    for (Sprite& sprite : g_direct_sprites) destroy(sprite);
+    for (auto& entry : g_other_sprites) destroy(entry.second);
+    g_other_sprites.clear();
+    if (g_white) SDL_DestroyTexture(g_white);
+    g_white = nullptr;
 }
 
 void set_transparent_colour(int32_t colour) {
@@ -68,39 +130,41 @@ int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, 
     }
     if (g_have_key) key_out_colour(image, uint8_t(g_key_colour), uint8_t(g_key_colour >> 8), uint8_t(g_key_colour >> 16));
     Sprite sprite;
+    sprite.loaded = true;
     sprite.width = image.width;
     sprite.height = image.height;
     sprite.frame_width = frame_width;
     sprite.frame_height = frame_height;
+    if (frame_width > 0 && frame_height > 0) {
+        sprite.per_row = image.width / frame_width;
+        sprite.frame_count = int64_t(sprite.per_row) * (image.height / frame_height);
+    }
     if (gfx_renderer()) {
         sprite.texture = make_texture(image, why);
+        sprite.renderer = gfx_renderer();
         if (!sprite.texture) {
             gfx_message("image " + path.str() + " not loaded: " + why);
             return 0;
         }
     }
-    g_sprites[slot] = sprite;
+    store_sprite(slot, sprite);
     return 1;
 }
 
 void draw_sprite_frame(int sprite, int frame, int x, int y) {
-    record_draw_call({DrawCall::Sprite, sprite, frame, x, y, 0, {}});
-    SDL_Renderer* renderer = gfx_renderer();
-    auto it = g_sprites.find(sprite);
-    if (!renderer || it == g_sprites.end() || !it->second.texture) return;
-    const Sprite& s = it->second;
-    if (s.frame_width <= 0 || s.frame_height <= 0) return;
-    const int per_row = s.width / s.frame_width;
-    const int rows = s.height / s.frame_height;
-    // A frame number outside the image (a damaged map can name any) draws nothing.
-    if (frame < 0 || per_row == 0 || int64_t(frame) >= int64_t(per_row) * rows) return;
-    SDL_Rect src{frame % per_row * s.frame_width, frame / per_row * s.frame_height, s.frame_width, s.frame_height};
-    SDL_Rect dst{x, y, s.frame_width, s.frame_height};
-    SDL_RenderCopy(renderer, s.texture, &src, &dst);
+    if (draw_recorder) record_draw_call({DrawCall::Sprite, sprite, frame, x, y, 0, {}});
+    const Sprite* s = find_sprite(sprite);
+    // Nothing for an empty slot, a frame size of 0, or a frame outside the image (a
+    // damaged map can name any).
+    if (!s || !s->texture || frame < 0 || frame >= s->frame_count) return;
+    const SDL_Rect src{frame % s->per_row * s->frame_width, frame / s->per_row * s->frame_height, s->frame_width,
+                       s->frame_height};
+    const SDL_Rect dst{x, y, s->frame_width, s->frame_height};
+    SDL_RenderCopy(s->renderer, s->texture, &src, &dst);
 }
 
 void draw_line(int x1, int y1, int x2, int y2, int32_t colour) {
-    record_draw_call({DrawCall::Line, x1, y1, x2, y2, colour, {}});
+    if (draw_recorder) record_draw_call({DrawCall::Line, x1, y1, x2, y2, colour, {}});
     SDL_Renderer* renderer = gfx_renderer();
     if (!renderer) return;
     // One pixel per step along the longer axis, both end pixels included, with the
@@ -114,7 +178,9 @@ void draw_line(int x1, int y1, int x2, int y2, int32_t colour) {
     const int64_t da = a2 - a1, db = b2 - b1;
     const int64_t step = da < 0 ? -1 : 1;
     const int64_t lo = std::max<int64_t>(std::min(a1, a2), 0), hi = std::min<int64_t>(std::max(a1, a2), extent - 1);
-    std::vector<SDL_Point> points;
+    // The pixels go out as runs: steps that stay on the same row (column, for a steep
+    // line) make one rectangle.
+    SDL_Rect run{0, 0, 0, 0};
     for (int64_t a = lo; a <= hi; ++a) {
         int64_t b = b1;
         if (da != 0) {
@@ -127,23 +193,26 @@ void draw_line(int x1, int y1, int x2, int y2, int32_t colour) {
         }
         const int64_t px = steep ? b : a, py = steep ? a : b;
         if (px < 0 || py < 0 || px >= view.w || py >= view.h) continue;
-        points.push_back({int(px), int(py)});
+        const bool extends = run.w > 0 && (steep ? run.x == px && run.y + run.h == py : run.y == py && run.x + run.w == px);
+        if (extends) {
+            (steep ? run.h : run.w) += 1;
+            continue;
+        }
+        if (run.w > 0) fill_pixels(renderer, run, colour);
+        run = {int(px), int(py), 1, 1};
     }
-    if (points.empty()) return;
-    set_draw_colour(renderer, colour);
-    SDL_RenderDrawPoints(renderer, points.data(), int(points.size()));
+    if (run.w > 0) fill_pixels(renderer, run, colour);
 }
 
 void set_pixel(int x, int y, int32_t colour) {
-    record_draw_call({DrawCall::Pixel, x, y, colour, 0, 0, {}});
+    if (draw_recorder) record_draw_call({DrawCall::Pixel, x, y, colour, 0, 0, {}});
     SDL_Renderer* renderer = gfx_renderer();
     if (!renderer) return;
-    set_draw_colour(renderer, colour);
-    SDL_RenderDrawPoint(renderer, x, y);
+    fill_pixels(renderer, {x, y, 1, 1}, colour);
 }
 
 void set_viewport(int x, int y, int w, int h) {
-    record_draw_call({DrawCall::Viewport, x, y, w, h, 0, {}});
+    if (draw_recorder) record_draw_call({DrawCall::Viewport, x, y, w, h, 0, {}});
     SDL_Renderer* renderer = gfx_renderer();
     if (!renderer) return;
     if (w <= 0 || h <= 0) {

@@ -30,7 +30,12 @@ void key_out_colour(RgbaPixels& image, uint8_t r, uint8_t g, uint8_t b);
 SDL_Texture* make_texture(const RgbaPixels& image, std::string& why);
 
 // gfx_draw.cpp
-void record_draw_call(DrawCall call);
+// The recorder set_draw_recorder set, or nullptr; drawing calls build their record only
+// while one is set.
+extern std::vector<DrawCall>* draw_recorder;
+inline void record_draw_call(DrawCall&& call) {
+    if (draw_recorder) draw_recorder->push_back(std::move(call));
+}
 void release_sprites();
 
 // gfx_text.cpp

@@ -63,7 +63,7 @@ void print_text(const RuntimeString& text, double x, double y) {
 #else
 void print_text(const RuntimeString& text, double x, double y, double kerning) {
 #endif
-    record_draw_call({DrawCall::Text, int(x), int(y), 0, 0, 0, text.str()});
+    if (draw_recorder) record_draw_call({DrawCall::Text, int(x), int(y), 0, 0, 0, text.str()});
     SDL_Renderer* renderer = gfx_renderer();
     if (!renderer || !g_font) return;
     // Far-off positions are left alone rather than overflowing the pixel coordinates.

@@ -196,6 +196,12 @@ void set_screen_mode(int width, int height, int fullscreen) {
     g_screen_height = height;
     g_screen_set = true;
     if (!g_window) return;
+    // A window that already has this size and is not fullscreen is left alone: asking the
+    // window system again costs round trips at start-up and changes nothing.
+    int current_w = 0, current_h = 0;
+    SDL_GetWindowSize(g_window, &current_w, &current_h);
+    const bool is_fullscreen = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen && !is_fullscreen && current_w == width && current_h == height) return;
     if (fullscreen) {
         SDL_DisplayMode mode{};
         mode.w = width;

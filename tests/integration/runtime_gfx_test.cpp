@@ -270,6 +270,23 @@ TEST_F(RuntimeGfx, LinesSetBothEndPixelsAndOnePixelPerStep) {
     EXPECT_EQ(s.lit(), s.width + s.height - 1);
 }
 
+TEST_F(RuntimeGfx, PixelsAndLinesReplaceWhatIsBelowInTheirExactColour) {
+    start();
+    fill(0, 0, 20, 12, 0x808080);
+    draw_line(3, 4, 12, 7, 0x80C0C0);  // 0xBBGGRR: reads back as 0xC0C080
+    draw_line(15, 1, 16, 10, 0x563412);
+    set_pixel(1, 1, 0x010203);
+    Screen s = screen();
+    // The shallow line steps down a row at every half-way point of its slope.
+    const int rows[] = {4, 4, 5, 5, 5, 6, 6, 6, 7, 7};
+    for (int x = 3; x <= 12; ++x)
+        for (int y = 3; y <= 8; ++y)
+            EXPECT_EQ(s.at(x, y), y == rows[x - 3] ? 0xC0C080u : 0x808080u) << x << "," << y;
+    for (int y = 1; y <= 10; ++y) EXPECT_EQ(s.at(y <= 5 ? 15 : 16, y), 0x123456u) << y;
+    EXPECT_EQ(s.at(1, 1), 0x030201u);
+    EXPECT_EQ(s.at(0, 0), 0x808080u);
+}
+
 TEST_F(RuntimeGfx, TextUsesTheFontCellsWhiteOnTransparency) {
     start();
     double w = 0, h = 0;

@@ -36,3 +36,25 @@ TEST(ArrayGrowth, ManyAppendsKeepOrderAndTheCapacityRule) {
     EXPECT_EQ(a.capacity(), 100000 - 100000 % 64 + 64);
     for (int i = 0; i < 100000; i += 997) EXPECT_EQ(a[i], i);
 }
+
+TEST(ArrayGrowth, ReservedRoomTakesTheLayersWithoutMovingThem) {
+    NumberArray g("g");
+    g.reserve(3 * 2 * 4);
+    number_array_redim(g, 3, 2, 1, 0);
+    const double* first = g.data();
+    g(2, 1, 0) = 5;
+    for (int32_t layers = 2; layers <= 4; ++layers) {
+        number_array_redim(g, 3, 2, layers, 0);
+        EXPECT_EQ(g.data(), first) << layers << " layers";
+        EXPECT_EQ(g(2, 1, layers - 1), 0) << "a new layer reads as zero";
+    }
+    EXPECT_EQ(g(2, 1, 0), 5);
+    EXPECT_EQ(g.capacity(), 24 - 24 % 64 + 64);
+
+    // An array that already holds elements keeps its storage as it is.
+    g.reserve(1000);
+    EXPECT_EQ(g.data(), first);
+    number_array_redim(g, 3, 2, 5, 0);
+    EXPECT_EQ(g(2, 1, 0), 5);
+    EXPECT_EQ(g(2, 1, 4), 0);
+}
