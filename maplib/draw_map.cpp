@@ -32,9 +32,8 @@ void draw_graphic(int32_t graphic, int32_t x, int32_t y) {
     if (graphic > 0) draw_sprite_frame(tileset_sprite, graphic - 1, x, y);
 }
 
-// The cell (map_x, map_y) of one layer at view position (x, y).
-void draw_cell(int32_t map_x, int32_t map_y, int32_t layer, int32_t x, int32_t y) {
-    double v = mapdata(map_x, map_y, layer);
+// A cell holding v at view position (x, y).
+void draw_cell(double v, int32_t x, int32_t y) {
     if (v > 0) {
         const Block& b = blockdata[trunc_int32(v)];
         draw_graphic(b.bg, x, y);
@@ -88,12 +87,19 @@ double draw_map(double scroll_x, double scroll_y, double sx, double sy, double w
                 double map_y = (scroll_y + scr_y) / bh;
                 if (wrap_y == 1) map_y = wrap_cell(map_y, h.mapheight);
                 if (map_y < 0 || map_y >= mapdata.bound(1)) continue;
-                for (double scr_x = first_x; scr_x <= width; scr_x += bw) {
-                    double map_x = (scroll_x + scr_x) / bw;
+                // The cells of one row of a layer lie together in the grid, x varying
+                // fastest: the first cell drawn is read with its indices checked, the others
+                // at their distance from it. scroll_x + scr_x is a whole multiple of the
+                // block width, so the column is one more at every step.
+                const double* row = nullptr;
+                double column = (scroll_x + first_x) / bw;
+                for (double scr_x = first_x; scr_x <= width; scr_x += bw, column += 1) {
+                    double map_x = column;
                     if (wrap_x == 1) map_x = wrap_cell(map_x, h.mapwidth);
                     if (map_x < 0 || map_x >= mapdata.bound(0)) continue;
-                    draw_cell(trunc_int32(map_x), trunc_int32(map_y), layer, trunc_int32(scr_x),
-                              trunc_int32(scr_y));
+                    const int32_t cell_x = trunc_int32(map_x);
+                    if (!row) row = &mapdata(cell_x, trunc_int32(map_y), layer) - cell_x;
+                    draw_cell(row[cell_x], trunc_int32(scr_x), trunc_int32(scr_y));
                 }
             }
         }
