@@ -70,6 +70,9 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
     int lastanim = 0;
     int64_t andtpos = size;
     Anim ani;
+    // The texts of a long frame list cost far more than the list; without a debugger (or
+    // a test's sink) to take them, they are not made at all.
+    const bool texts = debug_listening();
     // A payload whose length is not a multiple of 16 and holds no end record stops at its
     // start rather than taking a partial record.
     while (lastanim == 0 && andtpos >= 16) {
@@ -81,7 +84,7 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
         ani.ancur = to_field(get_long_from_array(a, static_cast<double>(andtpos + 4)));
         ani.anstart = to_field(get_long_from_array(a, static_cast<double>(andtpos + 8)));
         ani.anend = to_field(get_long_from_array(a, static_cast<double>(andtpos + 12)));
-        send_record_texts(ani);
+        if (texts) send_record_texts(ani);
 
         // Emptied with its storage let go, so that the copies appended below hold only
         // room for their own entries, not a previous record's longer list.
@@ -94,10 +97,10 @@ double decode_andt(NumberArray& a, AnimArray& anidata) {
         budget -= entries;
         for (int64_t i = 0; i < entries; ++i) {
             double b = static_cast<double>(first + 4 * i);
-            debug_output(string_concat_cstr(cstr_concat_number("b: ", b), ", "));
+            if (texts) debug_output(string_concat_cstr(cstr_concat_number("b: ", b), ", "));
             ani.blocks.push(to_field(get_long_from_array(a, b)));
         }
-        for (int32_t i = 0; i < integer_array_bound(ani.blocks, 0); ++i)
+        for (int32_t i = 0; texts && i < integer_array_bound(ani.blocks, 0); ++i)
             debug_output(string_concat_cstr(cstr_concat_int("ani.blocks: ", ani.blocks[i]), "\n"));
 
         if (ani.antype == 255) lastanim = 1;

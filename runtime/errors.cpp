@@ -136,6 +136,8 @@ void runtime_fatal(int code, const std::string& what) {
     end_program();
 }
 
+bool debug_listening() { return g_debug_sink || debugger_present(); }
+
 void debug_output(const RuntimeString& text) {
     if (g_debug_sink) {
         g_debug_sink(text.str());

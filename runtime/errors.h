@@ -53,5 +53,8 @@ void set_shutdown_hook(std::function<void()> hook);
 // Sends one text to an attached debugger (stderr while a tracer is attached), unchanged.
 void debug_output(const RuntimeString& text);
 inline void debug_output(const char* text) { debug_output(RuntimeString(text)); }
+// True when debugger texts go somewhere (a sink is set or a debugger is attached), so that
+// callers can skip making texts nobody receives.
+bool debug_listening();
 // Tests capture debugger texts through a sink; with a sink set every text goes to it.
 void set_debug_sink(std::function<void(const std::string&)> sink);

@@ -42,7 +42,7 @@ double set_global_defaults() {
 }
 #endif
 
-void main_setup() {
+void main_setup(const char* map_path) {
 #ifndef TL_EARLY
     set_global_defaults();
 #endif
@@ -64,7 +64,7 @@ void main_setup() {
         f.anchor_y = f.height;
     }
 
-    load_fmp_map(RuntimeString(map_file), mapheader, blockdata, anidata, mapdata);
+    load_fmp_map(RuntimeString(map_path), mapheader, blockdata, anidata, mapdata);
     anim_reset(anidata);
     debug_output(cstr_concat_int("x:", mapheader.blockwidth) + " y:" + mapheader.blockheight);
 

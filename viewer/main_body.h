@@ -10,12 +10,13 @@ double set_global_defaults();
 // Set-up, then the endless frame loop; never returns.
 void main_program();
 
-// The set-up steps of main_program, and one pass of its frame loop (tests drive them).
-void main_setup();
+// The map file of this build.
+extern const char* const map_file;
+
+// The set-up steps of main_program, and one pass of its frame loop (tests drive them; the
+// fuzz target has the map read from a file of its own).
+void main_setup(const char* map_path = map_file);
 void main_frame();
 // One pass of the frame loop up to the runtime's end of frame: the frame is drawn and not
 // yet shown (tests read it back here).
 void main_frame_steps();
-
-// The map file of this build.
-extern const char* const map_file;

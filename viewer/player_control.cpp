@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "drawing.h"
 #include "gfx.h"
 #include "model.h"
 #include "move.h"
@@ -50,6 +51,8 @@ void player_control() {
         }
     }
 
-    player.x = static_cast<int32_t>(player.x + player.dx * player.speed);
-    player.y = static_cast<int32_t>(player.y + player.dy * player.speed);
+    // Truncated toward zero into the 32-bit fields; a move past their range (a map wider
+    // than they reach) stops at its end.
+    player.x = trunc_int32(player.x + player.dx * player.speed);
+    player.y = trunc_int32(player.y + player.dy * player.speed);
 }

@@ -3,9 +3,6 @@
 
 set -u
 BUILD="$1"
-# In the sanitizer build the X and OpenGL driver libraries leave allocations behind at exit
-# that are not ours; our own leaks are checked in-process by the unit and integration tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 WORK="$(mktemp -d)"
 XVFB_PID=""
 APP_PID=""
@@ -40,9 +37,10 @@ start_xvfb() {
 }
 
 # Starts an executable (path) in the background with its stderr in $WORK/app.err.
-# In the sanitizer build the leak check is off here: the system's OpenGL driver and D-Bus
-# library leave allocations behind at exit that are not ours, and would turn every exit
-# status into 1. Our own code's leaks are checked in-process on the dummy video driver.
+# In the sanitizer build no leaks are looked for at exit: what a windowed run leaves
+# there belongs to the platform libraries (D-Bus under SDL, and the GL driver, which is
+# unloaded by then, so that no suppression can name it); the in-process tests check
+# our own code for leaks. Memory errors and undefined behaviour still end the run.
 start_app() {
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
   APP_PID=$!

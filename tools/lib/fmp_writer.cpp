@@ -100,6 +100,23 @@ std::string write_map(const Map& map) {
     return container(chunks, "FORM", "FMAP", little);
 }
 
+std::vector<ChunkPlace> chunk_places(const std::string& file) {
+    std::vector<ChunkPlace> places;
+    size_t pos = 12;
+    while (pos + 8 <= file.size()) {
+        ChunkPlace c;
+        c.id = file.substr(pos, 4);
+        uint32_t length = 0;
+        for (size_t i = 4; i < 8; ++i) length = (length << 8) | static_cast<unsigned char>(file[pos + i]);
+        c.length = static_cast<int32_t>(length);
+        c.payload = pos + 8;
+        if (c.length < 0 || c.payload + static_cast<size_t>(c.length) > file.size()) break;
+        places.push_back(c);
+        pos = c.payload + static_cast<size_t>(c.length);
+    }
+    return places;
+}
+
 bool save(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;

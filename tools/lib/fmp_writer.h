@@ -81,6 +81,17 @@ std::string layer_id(int n);
 // numblockstr and the layer chunks follow the map's contents; the header's other fields
 // are written as given.
 std::string write_map(const Map& map);
+// Where the chunks of a file stand, walked from the 12-byte container header on as the
+// loader walks them: each chunk's id, the offset of its payload and its length field. The
+// walk stops at a negative length, a chunk reaching past the end, or a header cut short.
+// Used to damage copies of a map chunk by chunk.
+struct ChunkPlace {
+    std::string id;
+    size_t payload = 0;
+    int32_t length = 0;
+};
+std::vector<ChunkPlace> chunk_places(const std::string& file);
+
 // Writes bytes to a file; false on failure.
 bool save(const std::string& path, const std::string& bytes);
 
