@@ -43,12 +43,7 @@ expect_runs_on() {
 }
 end_with_escape() {
   xdotool windowfocus --sync "$WIN" 2>/dev/null
-  xdotool key Escape
-  if wait_app 10; then
-    check "$1: Escape ends with status 0 (got $APP_STATUS)" [ "$APP_STATUS" = 0 ]
-  else
-    fail "$1: still running after Escape"
-  fi
+  escape_ends_with_zero "$1"
 }
 
 # The map file missing, in both deliverables: the message names the file.

@@ -78,6 +78,17 @@ pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null
 }
 
+# Presses Escape (the window has the focus) and checks that the app ends with status 0;
+# $1 names the run in the messages.
+escape_ends_with_zero() {
+  xdotool key Escape
+  if wait_app 10; then
+    check "$1: Escape ends with status 0 (got $APP_STATUS)" [ "$APP_STATUS" = "0" ]
+  else
+    fail "$1: still running after Escape"
+  fi
+}
+
 finish() {
   if [ "$FAILURES" -ne 0 ]; then echo "$FAILURES check(s) failed"; exit 1; fi
   echo "all checks passed"; exit 0

@@ -80,11 +80,6 @@ for entry in "tarnel_loader 1023 2" "tarnel_loader_early 927 1"; do
   [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK/start.png" "$KEEP_SHOTS/$name-start.png" &&
     cp "$WORK/still.png" "$KEEP_SHOTS/$name-wall.png"
 
-  xdotool key Escape
-  if wait_app 10; then
-    check "$name: Escape ends with status 0 (got $APP_STATUS)" [ "$APP_STATUS" = "0" ]
-  else
-    fail "$name: still running after Escape"
-  fi
+  escape_ends_with_zero "$name"
 done
 finish

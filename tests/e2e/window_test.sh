@@ -20,11 +20,6 @@ for name in tarnel_loader tarnel_loader_early; do
   check "$name: the view shows a map ($colours colours)" [ "$colours" -gt 50 ]
   [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK/$name.png" "$KEEP_SHOTS/"
   xdotool windowfocus --sync "$id" 2>/dev/null
-  xdotool key Escape
-  if wait_app 10; then
-    check "$name: Escape ends with status 0 (got $APP_STATUS)" [ "$APP_STATUS" = "0" ]
-  else
-    fail "$name: still running after Escape"
-  fi
+  escape_ends_with_zero "$name"
 done
 finish
