@@ -1,6 +1,6 @@
 // The runtime's draw path: the tile draws of one demo-map frame through draw_sprite_frame,
-// against the same SDL_RenderCopy calls issued straight to the same renderer with the same
-// texture. The renderer is the one the runtime opens: SDL_VIDEODRIVER=dummy gives the
+// against the same SDL_RenderCopy calls issued straight to the same renderer with the
+// runtime's own tileset texture. The renderer is the one the runtime opens: SDL_VIDEODRIVER=dummy gives the
 // software renderer, a display (e.g. Xvfb) the OpenGL one.
 //   Issue:          the calls alone; the renderer's batch is flushed between timed batches.
 //   IssueAndFlush:  the calls and the flush that rasterizes them.
@@ -27,7 +27,7 @@ struct Tile {
 struct Fixture {
     scene::Media media{demo::main_map()};
     std::vector<Tile> tiles;
-    SDL_Texture* texture = nullptr;  // the tileset, made here for the direct calls
+    SDL_Texture* texture = nullptr;  // the runtime's tileset texture, for the direct calls
     int image_width = 0, frame_width = 0, frame_height = 0;
     std::string renderer_name;
     std::string error;
@@ -40,17 +40,13 @@ struct Fixture {
             }
             reset_map_model();
             main_setup();
-            RgbaPixels image;
-            std::string why;
-            if (!decode_image("media/tilesets/Basis_test.png", image, why)) {
-                error = why;
-                return;
-            }
-            key_out_colour(image, uint8_t(mapheader.ckeyr), uint8_t(mapheader.ckeyg), uint8_t(mapheader.ckeyb));
-            texture = make_texture(image, why);
-            if (!texture) error = why;
-            image_width = image.width;
         });
+        texture = sprite_texture(tileset_sprite);
+        if (!error.empty()) return;
+        if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &image_width, nullptr) != 0) {
+            error = "no tileset texture";
+            return;
+        }
         frame_width = mapheader.blockwidth;
         frame_height = mapheader.blockheight;
         // The tiles that the viewer's first frame draws, in its order.

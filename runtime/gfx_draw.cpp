@@ -113,6 +113,11 @@ void release_sprites() {
     g_white = nullptr;
 }
 
+SDL_Texture* sprite_texture(int slot) {
+    const Sprite* s = find_sprite(slot);
+    return s ? s->texture : nullptr;
+}
+
 void set_transparent_colour(int32_t colour) {
     g_have_key = true;
     g_key_colour = colour;

@@ -37,6 +37,8 @@ inline void record_draw_call(DrawCall&& call) {
     if (draw_recorder) draw_recorder->push_back(std::move(call));
 }
 void release_sprites();
+// The texture of a sprite slot, or nullptr (measuring programs draw with it directly).
+SDL_Texture* sprite_texture(int slot);
 
 // gfx_text.cpp
 void load_default_font();
