@@ -1,6 +1,7 @@
 // Preloaded into a measured program (LD_PRELOAD): passes SDL_RenderPresent on to SDL and,
 // after the first one returns, writes "<CLOCK_MONOTONIC ns> <max RSS KiB>" to the file
-// descriptor named by FIRST_PRESENT_FD. Nothing else of the program changes.
+// descriptor named by FIRST_PRESENT_FD. Nothing else of the program changes, except that
+// with FIRST_PRESENT_EXIT set the program ends right there (for profiling the start alone).
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) void SDL_RenderPresent(void* r
     clock_gettime(CLOCK_MONOTONIC, &now);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    if (std::getenv("FIRST_PRESENT_EXIT")) _exit(0);
     const char* fd = std::getenv("FIRST_PRESENT_FD");
     if (!fd) return;
     char line[64];

@@ -37,11 +37,15 @@ const std::string& map_path() {
     return path;
 }
 
-void BM_LoadMap(benchmark::State& state) {
+// Loads the map again and again, over the model it loaded before (as a second map would
+// be loaded: the grid keeps its storage) or into an emptied model each time (every load
+// then takes its grid's 64 MiB afresh from the system, more than the allocator keeps).
+void load_repeatedly(benchmark::State& state, bool empty_first) {
     const std::string& path = map_path();
     set_debug_sink([](const std::string&) {});
+    reset_map_model();
     for (auto _ : state) {
-        reset_map_model();
+        if (empty_first) reset_map_model();
         load_fmp_map(path, mapheader, blockdata, anidata, mapdata);
         benchmark::DoNotOptimize(mapdata.data());
     }
@@ -49,7 +53,12 @@ void BM_LoadMap(benchmark::State& state) {
     set_debug_sink(nullptr);
     if (mapheader.numlayers != 8) state.SkipWithError("the map did not load");
 }
+
+void BM_LoadMap(benchmark::State& state) { load_repeatedly(state, false); }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMapIntoEmptyModel(benchmark::State& state) { load_repeatedly(state, true); }
+BENCHMARK(BM_LoadMapIntoEmptyModel)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileIntoMemory(benchmark::State& state) {
     const std::string& path = map_path();

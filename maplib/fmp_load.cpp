@@ -1,6 +1,8 @@
 // The map loader: header, block records, animations and up to eight layers of an FMP file.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
 #include <string>
 
 #include "errors.h"
@@ -32,6 +34,51 @@ double restart_and_find(const RuntimeString& file_Str, const RuntimeString& chun
     RuntimeString skipped;
     file_read_string(filenr, skipped, 12);
     return find_chunk(filenr, chunk_Str, mapheader);
+}
+
+// Cell values read from the file at once (32 KiB).
+constexpr int64_t kCellsPerRead = 16384;
+
+constexpr bool host_little = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// One cell value: a signed 16-bit value in the file's byte order.
+template <bool little>
+int32_t cell_value(const unsigned char* bytes) {
+    uint16_t u;
+    std::memcpy(&u, bytes, 2);
+    if (little != host_little) u = __builtin_bswap16(u);
+    return static_cast<int16_t>(u);
+}
+
+// Stores a run of cell values. An old-format map holds block offsets (divided by the
+// block record size) and animation offsets (divided by 16); a block number past the last
+// record is empty. Returns the cell after the run.
+template <bool little, bool old_format>
+double* convert_cells_as(const unsigned char* __restrict bytes, size_t count, int32_t block_size,
+                         int32_t last_block, double* __restrict cell) {
+    for (size_t i = 0; i < count; ++i) {
+        int32_t v = cell_value<little>(bytes + 2 * i);
+        if (old_format) {
+            if (v > 0)
+                v = divide_or_keep(v, block_size);
+            else if (v < 0)
+                v = v / 16;
+        }
+        // A mask rather than a branch, so that the loop is vectorised.
+        cell[i] = v & -static_cast<int32_t>(v <= last_block);
+    }
+    return cell + count;
+}
+
+double* convert_cells(const RuntimeString& bytes_Str, bool little, bool old_format, int32_t block_size,
+                    int32_t last_block, double* cell) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(bytes_Str.data());
+    const size_t count = bytes_Str.length() / 2;
+    if (little)
+        return old_format ? convert_cells_as<true, true>(bytes, count, block_size, last_block, cell)
+                          : convert_cells_as<true, false>(bytes, count, block_size, last_block, cell);
+    return old_format ? convert_cells_as<false, true>(bytes, count, block_size, last_block, cell)
+                      : convert_cells_as<false, false>(bytes, count, block_size, last_block, cell);
 }
 
 void send_header_field(const char* label, int32_t value) {
@@ -162,28 +209,19 @@ double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockAr
             // the layers added later then never move the ones already read.
             if (layer == 0 && cells > 0)
                 mapdata.reserve(cells * std::min<int64_t>(8 - chunk, file_remaining(filenr) / (cells * 2)));
-            number_array_redim(mapdata, mapheader.mapwidth, mapheader.mapheight, layer + 1, 0);
-            // The cells of one layer lie together in the grid, x varying fastest: they are
-            // written through the address of the layer's first cell, whose index is checked.
-            // Every cell is read as a signed 16-bit value in the header's byte order.
-            double* cell = cells > 0 ? &mapdata(0, 0, layer) : nullptr;
+            // Re-dimensioned to one more layer, whose cells are then all written from the
+            // file: they are handed over as one run (x varying fastest, then y) and are not
+            // zeroed before. The file's bytes are read and converted 32 KiB at a time.
             const int32_t last_block = block_array_bound(blockdata, 0) - 1;
-            const int32_t width = mapheader.mapwidth, height = mapheader.mapheight;
-            const int32_t block_size = mapheader.blockstrsize;
             const bool little = mapheader.lsb == 1;
-            for (int32_t y = 0; y < height; ++y) {
-                for (int32_t x = 0; x < width; ++x) {
-                    int32_t v = static_cast<int16_t>(fmp_detail::read_u16(filenr, little));
-                    if (old_format) {
-                        if (v > 0)
-                            v = divide_or_keep(v, block_size);
-                        else if (v < 0)
-                            v = v / 16;
+            mapdata.redim_and_write_last(
+                mapheader.mapwidth, mapheader.mapheight, layer + 1, 0, [&](double* cell, int64_t count) {
+                    RuntimeString bytes_Str;
+                    for (int64_t done = 0; done < count; done += kCellsPerRead) {
+                        file_read_string(filenr, bytes_Str, static_cast<int>(std::min(kCellsPerRead, count - done) * 2));
+                        cell = convert_cells(bytes_Str, little, old_format, mapheader.blockstrsize, last_block, cell);
                     }
-                    if (v > last_block) v = 0;
-                    *cell++ = v;
-                }
-            }
+                });
             layer += 1;
         }
     }

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -22,6 +24,28 @@
 
 // Largest number of elements one array may hold; beyond it allocation counts as out of memory.
 constexpr int64_t kArrayMaxRecords = int64_t(1) << 32;
+
+// The arrays' storage allocator: records a vector adds when it is resized are made as their
+// type's default constructor makes them, so numbers are left unset and the memory untouched
+// until written. Each array zeroes the records a new shape takes in itself.
+template <class T>
+struct LeaveUnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = LeaveUnsetAllocator<U>;
+    };
+    LeaveUnsetAllocator() = default;
+    template <class U>
+    LeaveUnsetAllocator(const LeaveUnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 template <class T>
 class RuntimeArray {
@@ -43,7 +67,7 @@ public:
     void dim(int32_t s0, int32_t s1 = 0, int32_t s2 = 0, int32_t s3 = 0) {
         int64_t n = shape_count(s0, s1, s2, s3);
         if (capacity() < n || s0 < 1) {
-            std::vector<T>().swap(store_);
+            decltype(store_)().swap(store_);
             if (n > 0) allocate(n);
         } else {
             std::fill(store_.begin(), store_.begin() + n, T());
@@ -59,8 +83,8 @@ public:
             count_ = 0;
             return;
         }
-        if (grows_in_place(s0, s1, s2, s3)) {
-            grow(s0, s1, s2, s3);
+        if (reshapes_in_place(s0, s1, s2, s3)) {
+            reshape(s0, s1, s2, s3);
             return;
         }
         RuntimeArray fresh(name_);
@@ -69,6 +93,36 @@ public:
         store_.swap(fresh.store_);
         std::copy(fresh.ext_, fresh.ext_ + 4, ext_);
         count_ = fresh.count_;
+    }
+
+    // Re-dimensions as redim does and hands `write` the records whose last index is the new
+    // shape's last, one run since the first index varies fastest (write(first, count)), for
+    // it to set every one of them. When they are added in place they are not zeroed first,
+    // so that nothing is written twice; if `write` throws, they are zeroed before the
+    // exception goes on.
+    template <class Write>
+    void redim_and_write_last(int32_t s0, int32_t s1, int32_t s2, int32_t s3, Write write) {
+        const int64_t n = shape_count(s0, s1, s2, s3);
+        // The run is the product of the extents before the last given one; a zero or
+        // negative extent among them leaves no records to write.
+        const int32_t f[4] = {s0, s1, s2, s3};
+        int last = 3;
+        while (last > 0 && f[last] < 1) --last;
+        int64_t run = n <= kArrayMaxRecords && f[last] >= 1 ? 1 : 0;
+        for (int d = 0; d < last; ++d) run *= std::max(f[d], 0);
+        if (s0 >= 1 && run > 0 && count_ <= n - run && reshapes_in_place(s0, s1, s2, s3)) {
+            reshape(s0, s1, s2, s3, n - run);
+        } else {
+            redim(s0, s1, s2, s3);
+        }
+        if (run == 0 || count_ != n) return;
+        T* first = store_.data() + (n - run);
+        try {
+            write(first, run);
+        } catch (...) {
+            std::fill(first, first + run, T());
+            throw;
+        }
     }
 
     // Room for n elements to come, for an array that holds no storage yet (else nothing
@@ -181,10 +235,10 @@ private:
         return static_cast<size_t>(off);
     }
 
-    // True when the new shape keeps every element at its storage offset and drops none:
-    // all extents agree except the new shape's last, which does not shrink (a layer or a
-    // record added at the end).
-    bool grows_in_place(int32_t s0, int32_t s1, int32_t s2, int32_t s3) const {
+    // True when the new shape keeps every element both shapes share at its storage offset:
+    // all extents agree except the new shape's last (layers or records added or dropped at
+    // the end).
+    bool reshapes_in_place(int32_t s0, int32_t s1, int32_t s2, int32_t s3) const {
         if (count_ == 0) {
             // Only an empty array's reserved room is filled in place.
             int64_t n = shape_count(s0, s1, s2, s3);
@@ -200,25 +254,31 @@ private:
         for (int d = 0; d < nd; ++d) {
             int32_t old_extent = d < old_nd ? ext_[d] : 1;
             if (f[d] < 1) return false;
-            if (d < nd - 1 ? f[d] != old_extent : f[d] < old_extent) return false;
+            if (d < nd - 1 && f[d] != old_extent) return false;
         }
         return true;
     }
 
-    // Re-dimension in place: the records up to the old count stay where they are, the new
-    // ones become zero records. The storage grows geometrically underneath, so a run of
-    // appends or added layers moves each record a bounded number of times.
-    void grow(int32_t s0, int32_t s1, int32_t s2, int32_t s3) {
+    // Re-dimension in place: the records up to the smaller of the two counts stay where
+    // they are, added ones become zero records, and dropped ones leave their storage to be
+    // reused (as a re-dimension to more records or a new shape of the same size would). The
+    // storage grows geometrically underneath, so a run of appends or added layers moves
+    // each record a bounded number of times.
+    // Records from `unset_from` on are left as they are, for the caller to set.
+    void reshape(int32_t s0, int32_t s1, int32_t s2, int32_t s3, int64_t unset_from = INT64_MAX) {
         int64_t n = shape_count(s0, s1, s2, s3);
         if (n > kArrayMaxRecords) array_out_of_memory(name_, n);
-        // Storage beyond the old count may hold what an earlier shape left there.
-        std::fill(store_.begin() + count_, store_.begin() + std::min(n, capacity()), T());
-        try {
-            store_.resize(static_cast<size_t>(n - (n % 64) + 64));
-        } catch (const std::bad_alloc&) {
-            array_out_of_memory(name_, n);
-        } catch (const std::length_error&) {
-            array_out_of_memory(name_, n);
+        if (n > count_) {
+            const int64_t room = n - (n % 64) + 64;
+            try {
+                if (room > capacity()) store_.resize(static_cast<size_t>(room));
+            } catch (const std::bad_alloc&) {
+                array_out_of_memory(name_, n);
+            } catch (const std::length_error&) {
+                array_out_of_memory(name_, n);
+            }
+            // Storage beyond the old count is unset or holds what an earlier shape left there.
+            std::fill(store_.begin() + count_, store_.begin() + std::max(count_, std::min(n, unset_from)), T());
         }
         set_shape(s0, s1, s2, s3, n);
     }
@@ -243,7 +303,8 @@ private:
     }
 
     const char* name_;
-    std::vector<T> store_;  // its size is the capacity
+    // Its size is the capacity; the records from count_ on may be unset.
+    std::vector<T, LeaveUnsetAllocator<T>> store_;
     int32_t ext_[4] = {0, 0, 0, 0};
     int64_t count_ = 0;
 };

@@ -146,10 +146,13 @@ void file_read_string(int channel, RuntimeString& text, int count) {
     Channel& c = detached(channel);
     std::string s;
     s.reserve(count > 0 ? static_cast<size_t>(count) : 0);
-    for (int i = 0; i < count; ++i) {
+    // Copies the buffered bytes in runs; the buffer is refilled until count bytes are read.
+    for (int64_t left = count; left > 0;) {
         if (!fill(c)) short_read(c, channel);
-        s.push_back(static_cast<char>(c.buf[static_cast<size_t>(c.pos - c.buf_start)]));
-        ++c.pos;
+        int64_t run = std::min({left, c.buf_start + c.buf_len - c.pos, c.size - c.pos});
+        s.append(reinterpret_cast<const char*>(c.buf.data() + (c.pos - c.buf_start)), static_cast<size_t>(run));
+        c.pos += run;
+        left -= run;
     }
     text = RuntimeString(std::move(s));
 }

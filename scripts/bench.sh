@@ -87,10 +87,13 @@ done
 echo
 echo "== loader: 1024 x 1024 map of 8 layers against reading the same file into memory (goal: within 5x) =="
 run_gb loader "$bench/loader_bench" || exit 1
-lm=$(median_of loader BM_LoadMap)
-rf=$(median_of loader BM_ReadFileIntoMemory)
-echo "repeated in one process: load_fmp_map $lm ms, file into memory $rf ms, ratio $(ratio "$lm" "$rf")"
 "$bench/loader_ratio_tool" "$loads" | sed 's/^/first load in a fresh process: /'
+lm=$(median_of loader BM_LoadMap)
+le=$(median_of loader BM_LoadMapIntoEmptyModel)
+rf=$(median_of loader BM_ReadFileIntoMemory)
+echo "repeated in one process, against reading the file into a reused buffer ($rf ms):"
+echo "  over the model loaded before: load_fmp_map $lm ms, ratio $(ratio "$lm" "$rf")"
+echo "  into an emptied model: load_fmp_map $le ms, ratio $(ratio "$le" "$rf")"
 
 echo
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -36,7 +36,7 @@ expect_fatal() {
 expect_runs_on() {
   local what="$1"; shift
   start_app env TMPDIR="$TMP_DIR" "$@" "$EXE"
-  if ! WIN=$(wait_window "Tarnel Loader"); then fail "$what: no window"; cat "$WORK/app.err"; return 1; fi
+  if ! WIN=$(wait_window "Tarnel Loader"); then fail "$what: no window"; no_window_report; return 1; fi
   sleep 1
   if ! kill -0 "$APP_PID" 2>/dev/null; then fail "$what: ended by itself"; wait_app 1; return 1; fi
   pass "$what: window appeared and the program runs on"

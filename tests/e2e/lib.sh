@@ -70,6 +70,15 @@ wait_app() {
   APP_STATUS=""; return 1
 }
 
+# After a window that did not come: the program's messages, whether the display still
+# answers, and the X server's log, so that a failure can be traced.
+no_window_report() {
+  cat "$WORK/app.err"
+  if xdpyinfo >/dev/null 2>&1; then echo "display $DISPLAY answers"; else echo "display $DISPLAY does not answer"; fi
+  if kill -0 "$XVFB_PID" 2>/dev/null; then echo "Xvfb is running"; else echo "Xvfb has ended"; fi
+  echo "Xvfb log:"; cat "$WORK/xvfb.log"
+}
+
 # Takes a screenshot of window $1 into file $2.
 shot() { import -window "$1" "$2" 2>/dev/null; }
 

@@ -39,7 +39,7 @@ for entry in "tarnel_loader 1023 2" "tarnel_loader_early 927 1"; do
   name=$1; stop_x=$2; lines=$3
   FONT="$BUILD/$name/Media/smalfont.png"
   start_app "$BUILD/$name/$name"
-  id=$(wait_window "Tarnel Loader") || { fail "$name: no window"; cat "$WORK/app.err"; continue; }
+  id=$(wait_window "Tarnel Loader") || { fail "$name: no window"; no_window_report; continue; }
   xdotool windowfocus --sync "$id" 2>/dev/null
   sleep 1
   shot "$id" "$WORK/start.png"

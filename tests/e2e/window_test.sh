@@ -7,7 +7,7 @@ start_xvfb || exit 1
 for name in tarnel_loader tarnel_loader_early; do
   exe="$BUILD/$name/$name"
   start_app "$exe"
-  id=$(wait_window "Tarnel Loader") || { fail "$name: no window"; cat "$WORK/app.err"; continue; }
+  id=$(wait_window "Tarnel Loader") || { fail "$name: no window"; no_window_report; continue; }
   pass "$name: window appeared"
   geom=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
   check "$name: window is 640x480 (got $geom)" [ "$geom" = "640x480" ]

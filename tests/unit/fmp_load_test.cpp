@@ -380,6 +380,50 @@ TEST_F(FmpLoadTest, CellValuesBeyondTheBlockRecordsBecomeZero) {
     }
 }
 
+// Layers are read in runs of many cells: every cell must land at its place in either byte
+// order, for widths that leave odd tails, and when a map is loaded over a bigger one.
+TEST_F(FmpLoadTest, EveryCellOfLargeLayersInEitherByteOrder) {
+    struct Size {
+        uint16_t width, height, layers;
+    };
+    const Size sizes[] = {{1, 1, 1}, {9, 3, 2}, {1, 40000, 1}, {257, 129, 3}, {17, 5, 2}};
+    for (uint8_t lsb : {0, 1}) {
+        for (const Size& z : sizes) {
+            SCOPED_TRACE(::testing::Message() << "lsb " << int(lsb) << ", " << z.width << " x " << z.height << " x "
+                                              << z.layers);
+            fmp::Map m;
+            m.header.lsb = lsb;
+            m.header.width = z.width;
+            m.header.height = z.height;
+            m.blocks.resize(50);
+            uint32_t seed = z.width * 7919u + z.height + lsb;
+            for (int l = 0; l < z.layers; ++l) {
+                std::vector<int16_t> cells(size_t(z.width) * z.height);
+                for (auto& c : cells) {
+                    seed = seed * 1103515245u + 12345u;
+                    c = static_cast<int16_t>(seed >> 16);
+                }
+                cells[0] = -32768;
+                m.layers.push_back(cells);
+            }
+            load(fmp::write_map(m));
+            ASSERT_EQ(mapheader.numlayers, z.layers);
+            ASSERT_EQ(mapdata.bound(2), z.layers);
+            int wrong = 0;
+            for (int l = 0; l < z.layers; ++l)
+                for (int y = 0; y < z.height; ++y)
+                    for (int x = 0; x < z.width; ++x) {
+                        int v = m.layers[l][size_t(y) * z.width + x];
+                        double want = v > 49 ? 0 : v;
+                        if (cell(x, y, l) != want && ++wrong <= 3)
+                            ADD_FAILURE() << "cell " << x << "," << y << "," << l << ": " << cell(x, y, l)
+                                          << ", expected " << want;
+                    }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 using FmpLoadDeathTest = FmpLoadTest;
 
 TEST_F(FmpLoadDeathTest, ShortFilesEndTheProgramWithError3) {
