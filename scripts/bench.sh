@@ -7,7 +7,7 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build/release}"
 reps="${BENCH_REPETITIONS:-9}"     # repetitions of each Google Benchmark figure
-starts="${BENCH_STARTS:-21}"       # runs of each program in the start-up comparison
+starts="${BENCH_STARTS:-41}"       # runs of each program in the start-up comparison
 loads="${BENCH_LOADS:-11}"         # fresh-process map loads
 
 "$here/scripts/setup.sh" || exit 1

@@ -21,10 +21,12 @@ pass() { echo "ok: $*"; }
 check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 # Starts Xvfb on a free display and exports DISPLAY. Xvfb picks the number itself
-# (-displayfd), so test runs in parallel never share a server.
+# (-displayfd), so test runs in parallel never share a server. Without -noreset the server
+# resets when its last client leaves (here xdpyinfo, right below), and a program that
+# connects during the reset cannot open its display.
 start_xvfb() {
   local n
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     n=$(head -n 1 "$WORK/display" 2>/dev/null)
