@@ -5,15 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
+#include "bench_scene.h"
 #include "drawing.h"
 #include "gfx.h"
-#include "main_body.h"
-#include "media_files.h"
-#include "model.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -68,18 +64,19 @@ BENCHMARK(BM_ShowScreenOnlyDummyRenderer)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    const std::filesystem::path old_dir = std::filesystem::current_path();
     int status = 0;
     {
-        TempDir dir;
-        if (!write_media_images(dir.path()) || !write_demo_map(dir.path(), false)) return 1;
-        std::filesystem::current_path(dir.path());
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) status = 1;
-        else benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        reset_map_model();
-        std::filesystem::current_path(old_dir);
+        scene::Media media{demo::main_map()};
+        if (!media.ok) return 1;
+        scene::in_folder(media, [&] {
+            benchmark::Initialize(&argc, argv);
+            if (benchmark::ReportUnrecognizedArguments(argc, argv))
+                status = 1;
+            else
+                benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+            reset_map_model();
+        });
     }
     return status;
 }

@@ -6,13 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
+#include "bench_scene.h"
 #include "gfx.h"
-#include "main_body.h"
-#include "media_files.h"
-#include "model.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,13 +29,12 @@ void hold_keys(int frame) {
 int main(int argc, char** argv) {
     const bool paced = argc > 1 && std::strcmp(argv[1], "paced") == 0;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    const std::filesystem::path old_dir = std::filesystem::current_path();
     int status = 1;
     {
-        TempDir dir;
-        if (!write_media_images(dir.path()) || !write_demo_map(dir.path(), false)) return 1;
-        std::filesystem::current_path(dir.path());
-        if (runtime_start()) {
+        scene::Media media{demo::main_map()};
+        if (!media.ok) return 1;
+        scene::in_folder(media, [&] {
+            if (!runtime_start()) return;
             main_setup();
             if (!paced) limit_frame_rate(0);
             auto start = std::chrono::steady_clock::now();
@@ -52,9 +47,8 @@ int main(int argc, char** argv) {
                         player.x, player.y);
             runtime_shutdown();
             status = 0;
-        }
+        });
         reset_map_model();
-        std::filesystem::current_path(old_dir);
     }
     return status;
 }

@@ -20,7 +20,7 @@ inline int32_t number_to_int32(double v) {
 
 // Value readers. Each reads its bytes one by one from the channel `filenr` (a short read
 // ends the program with error 3). 16-bit results are unsigned, 32-bit results signed.
-// They are inline: the loader reads every cell of every layer through them.
+// They are inline: the loader reads the header and every block record through them.
 namespace fmp_detail {
 inline int32_t read_byte(double filenr) {
     int32_t b = 0;

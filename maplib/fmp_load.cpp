@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
 #include <string>
 
 #include "errors.h"
@@ -71,7 +70,7 @@ double* convert_cells_as(const unsigned char* __restrict bytes, size_t count, in
 }
 
 double* convert_cells(const RuntimeString& bytes_Str, bool little, bool old_format, int32_t block_size,
-                    int32_t last_block, double* cell) {
+                      int32_t last_block, double* cell) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(bytes_Str.data());
     const size_t count = bytes_Str.length() / 2;
     if (little)

@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 void RgbaImage::fill(uint32_t rgba) {
     for (int y = 0; y < height; ++y)
@@ -59,8 +61,12 @@ bool write_rows(FILE* file, const RgbaImage& image) {
 
 bool write_png(const std::string& path, const RgbaImage& image) {
     FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && write_rows(file, image);
-    if (file && std::fclose(file) != 0) ok = false;
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = write_rows(file, image);
+    if (std::fclose(file) != 0) ok = false;
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
 }
