@@ -12,7 +12,7 @@ loads="${BENCH_LOADS:-11}"         # fresh-process map loads
 
 "$here/scripts/setup.sh" || exit 1
 mkdir -p "$here/build"
-"$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release || exit 1
+"$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTL_BENCH=ON || exit 1
 bench="$build/bench"
 # The end-to-end tests' helpers: a private Xvfb display (start_xvfb exports DISPLAY), a
 # scratch folder $WORK, and the clean-up of both at exit.

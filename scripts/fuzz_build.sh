@@ -4,9 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$here/build/fuzz"
-mkdir -p "$dir"
-cmake -S "$here" -B "$dir" -G Ninja -DTL_FUZZ=ON -DTL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
-cmake --build "$dir" -j "$(nproc)" --target fmp_fuzz fmp_make_corpus
+"$here/scripts/build.sh" "$dir" --target fmp_fuzz --target fmp_make_corpus -DTL_FUZZ=ON -DTL_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 rm -rf "$dir/seeds"
 "$dir/fuzz/fmp_make_corpus" "$dir/seeds"

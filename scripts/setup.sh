@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the viewer and the tests need, only when missing.
+# Installs the Debian packages that are missing:
+#   scripts/setup.sh        what the build, the tests and the benchmarks need
+#   scripts/setup.sh run    only what building and running the viewer needs
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
 )
+if [ "${1:-}" != "run" ]; then
+  packages+=(
+    clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool imagemagick x11-utils
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

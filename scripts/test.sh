@@ -9,14 +9,14 @@ jobs="$(nproc)"
 status=0
 
 echo "== normal build (gcc) =="
-"$here/scripts/build.sh" "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
+"$here/scripts/build.sh" "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTL_TESTS=ON || exit 1
 # A test that fails is run once more and must pass then: the windowed end-to-end runs share
 # the machine's cores with the other tests, and a starved X server can miss a key. A
 # failure stays visible in the output either way.
 (cd "$here/build/test" && ctest --output-on-failure --repeat until-pass:2 -j "$jobs") || status=1
 
 echo "== sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) =="
-"$here/scripts/build.sh" "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE=ON \
+"$here/scripts/build.sh" "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE=ON -DTL_TESTS=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
 (cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --repeat until-pass:2 -j "$jobs") || status=1
