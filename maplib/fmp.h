@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // A number as a 32-bit integer, truncated toward zero; out-of-range values stop at the
 // range's ends and NaN gives 0.
@@ -94,7 +96,16 @@ double decode_andt(NumberArray& a, AnimArray& anidata);
 double get_long_from_array(NumberArray& a, double n);
 double get_short_from_array(NumberArray& a, double n);
 
+// Where a load ended: at the end, or early for want of the container header, the header
+// chunk or the block chunk.
+enum class FmpLoadStop { complete, no_container, no_header, no_blocks };
+
 // Reads the map file on channel 5 into the model and sets the transparent colour from the
-// map's colour key. Returns 0 in every case; the channel is left open.
+// map's colour key. Returns 0 in every case; the channel is left open. When `stop` is given
+// it receives where the load ended.
 double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockArray& blockdata,
-                    AnimArray& anidata, MapGrid& mapdata);
+                    AnimArray& anidata, MapGrid& mapdata, FmpLoadStop* stop = nullptr);
+
+// What a load that ended at `stop`, leaving `mapheader`, lacks for a map to be drawn: one
+// text per cause, such as "has no map header (no MPHD chunk)"; none for a usable map.
+std::vector<std::string> fmp_map_shortfalls(FmpLoadStop stop, const MapHeader& mapheader);

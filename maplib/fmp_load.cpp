@@ -87,20 +87,25 @@ void send_header_field(const char* label, int32_t value) {
 }  // namespace
 
 double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockArray& blockdata,
-                    AnimArray& anidata, MapGrid& mapdata) {
+                    AnimArray& anidata, MapGrid& mapdata, FmpLoadStop* stop) {
+    // Every return goes through here, so that the caller learns where the load ended.
+    auto end_at = [stop](FmpLoadStop where) {
+        if (stop) *stop = where;
+        return 0.0;
+    };
     const char* layers_Str[8] = {"BODY", "LYR1", "LYR2", "LYR3", "LYR4", "LYR5", "LYR6", "LYR7"};
     double length = 0;
 
     file_open(filenr, file_Str, 1);
     RuntimeString id_Str;
     file_read_string(filenr, id_Str, 4);
-    if (string_differs_cstr(id_Str, "FORM")) return 0;
+    if (string_differs_cstr(id_Str, "FORM")) return end_at(FmpLoadStop::no_container);
     read_long(filenr, mapheader);  // the form length, not used
     file_read_string(filenr, id_Str, 4);
-    if (string_differs_cstr(id_Str, "FMAP")) return 0;
+    if (string_differs_cstr(id_Str, "FMAP")) return end_at(FmpLoadStop::no_container);
 
     length = restart_and_find(file_Str, "MPHD", mapheader);
-    if (length == -1) return 0;
+    if (length == -1) return end_at(FmpLoadStop::no_header);
 
     mapheader.mapverhigh = read_byte();
     mapheader.mapverlow = read_byte();
@@ -153,7 +158,7 @@ double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockAr
     set_transparent_colour((mapheader.ckeyr & 0xFF) + (mapheader.ckeyg & 0xFF) * 256 + (mapheader.ckeyb & 0xFF) * 65536);
 
     length = restart_and_find(file_Str, "BKDT", mapheader);
-    if (length == -1) return 0;
+    if (length == -1) return end_at(FmpLoadStop::no_blocks);
 
     block_array_redim(blockdata, 0, 0, 0, 0);
     Block block_data;
@@ -225,5 +230,27 @@ double load_fmp_map(const RuntimeString& file_Str, MapHeader& mapheader, BlockAr
         }
     }
     mapheader.numlayers = layer;
-    return 0;
+    return end_at(FmpLoadStop::complete);
+}
+
+std::vector<std::string> fmp_map_shortfalls(FmpLoadStop stop, const MapHeader& mapheader) {
+    switch (stop) {
+        case FmpLoadStop::no_container:
+            return {"is not an FMP map (no FORM/FMAP container header)"};
+        case FmpLoadStop::no_header:
+            return {"has no map header (no MPHD chunk)"};
+        case FmpLoadStop::no_blocks:
+        case FmpLoadStop::complete:
+            break;
+    }
+    // The header was read: its block size, then what the chunks after it gave.
+    std::vector<std::string> lacks;
+    if (mapheader.blockwidth <= 0 || mapheader.blockheight <= 0)
+        lacks.push_back("gives a block size of " + std::to_string(mapheader.blockwidth) + " x " +
+                        std::to_string(mapheader.blockheight) + " pixels");
+    if (stop == FmpLoadStop::no_blocks)
+        lacks.push_back("has no block records (no BKDT chunk)");
+    else if (mapheader.numlayers <= 0)
+        lacks.push_back("has no layer (no BODY or LYR1 to LYR7 chunk with cells)");
+    return lacks;
 }

@@ -71,6 +71,10 @@ int last_error() { return g_last_error; }
 
 void set_program_name(const std::string& name) { g_program = name; }
 const std::string& program_name() { return g_program; }
+void runtime_message(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", g_program.c_str(), text.c_str());
+    std::fflush(stderr);
+}
 void set_debug_mode(bool on) { g_debug_mode = on; }
 void set_fatal_handler(std::function<void(int, const std::string&)> handler) { g_fatal_handler = std::move(handler); }
 void set_shutdown_hook(std::function<void()> hook) { g_shutdown_hook = std::move(hook); }

@@ -33,6 +33,9 @@ void set_fatal_handler(std::function<void(int code, const std::string& what)> ha
 // The program's name, used in messages and for the log file's name.
 void set_program_name(const std::string& name);
 const std::string& program_name();
+// Prints "<program>: <text>" as one line on stderr: what the user should know of a
+// failure that the program runs on after.
+void runtime_message(const std::string& text);
 
 // Debug mode: end_program writes the last error to the log only while it is on.
 void set_debug_mode(bool on);

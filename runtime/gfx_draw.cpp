@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "errors.h"
 #include "gfx_internal.h"
 
 namespace {
@@ -130,7 +131,7 @@ int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, 
     RgbaPixels image;
     std::string why;
     if (!decode_image(path.str(), image, why)) {
-        gfx_message("image " + path.str() + " not loaded: " + why);
+        runtime_message("image " + path.str() + " not loaded: " + why);
         return 0;
     }
     if (g_have_key) key_out_colour(image, uint8_t(g_key_colour), uint8_t(g_key_colour >> 8), uint8_t(g_key_colour >> 16));
@@ -148,7 +149,7 @@ int load_sprite_animation(const RuntimeString& path, int slot, int frame_width, 
         sprite.texture = make_texture(image, why);
         sprite.renderer = gfx_renderer();
         if (!sprite.texture) {
-            gfx_message("image " + path.str() + " not loaded: " + why);
+            runtime_message("image " + path.str() + " not loaded: " + why);
             return 0;
         }
     }

@@ -56,6 +56,3 @@ void handle_event(const SDL_Event& event, PollResult& result);
 // Escape, or Alt with F4, down in the key table.
 bool exit_keys_down();
 void clear_keys();
-
-// Prints "<program>: <text>" on stderr.
-void gfx_message(const std::string& text);

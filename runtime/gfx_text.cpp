@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "errors.h"
 #include "gfx_internal.h"
 
 namespace {
@@ -16,18 +17,18 @@ bool load_font(const std::string& path) {
     RgbaPixels image;
     std::string why;
     if (!decode_image(path, image, why)) {
-        gfx_message("font " + path + " not loaded: " + why + "; text is not drawn");
+        runtime_message("font " + path + " not loaded: " + why + "; text is not drawn");
         return false;
     }
     if (image.width < 16 || image.height < 16) {
-        gfx_message("font " + path + " not loaded: smaller than 16 x 16 glyph cells; text is not drawn");
+        runtime_message("font " + path + " not loaded: smaller than 16 x 16 glyph cells; text is not drawn");
         return false;
     }
     // Glyphs are white on black or on transparency: the black becomes transparent.
     key_out_colour(image, 0, 0, 0);
     SDL_Texture* texture = make_texture(image, why);
     if (!texture) {
-        gfx_message("font " + path + " not loaded: " + why + "; text is not drawn");
+        runtime_message("font " + path + " not loaded: " + why + "; text is not drawn");
         return false;
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -48,7 +49,7 @@ void load_default_font() {
             return;
         }
     }
-    gfx_message("no font file (Media/smalfont.png, Media/smalfont.bmp, smalfont.png or smalfont.bmp); text is not drawn");
+    runtime_message("no font file (Media/smalfont.png, Media/smalfont.bmp, smalfont.png or smalfont.bmp); text is not drawn");
 }
 
 void release_font() {

@@ -99,7 +99,7 @@ bool create_window() {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED);
         if (!g_renderer) {
-            gfx_message(std::string("no OpenGL renderer (") + SDL_GetError() + "), drawing in software");
+            runtime_message(std::string("no OpenGL renderer (") + SDL_GetError() + "), drawing in software");
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -118,7 +118,7 @@ bool create_window() {
 // on stderr) when no window can be had.
 bool start_window() {
     if (!create_window()) {
-        gfx_message(std::string("cannot open a window: ") + SDL_GetError());
+        runtime_message(std::string("cannot open a window: ") + SDL_GetError());
         runtime_shutdown();
         return false;
     }
@@ -130,11 +130,6 @@ bool start_window() {
 }
 
 }  // namespace
-
-void gfx_message(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", program_name().c_str(), text.c_str());
-    std::fflush(stderr);
-}
 
 SDL_Renderer* gfx_renderer() { return g_renderer; }
 
@@ -166,7 +161,7 @@ void runtime_run(const char* argv0, void (*settings)(), void (*main_program)()) 
     if (!exe.empty()) {
         std::error_code ec;
         std::filesystem::current_path(std::filesystem::path(exe).parent_path(), ec);
-        if (ec) gfx_message("cannot change to the program's directory: " + ec.message());
+        if (ec) runtime_message("cannot change to the program's directory: " + ec.message());
     }
     log_restart();
     load_default_font();

@@ -1,6 +1,8 @@
 // The viewer's project settings, set-up and frame loop.
 #include "main_body.h"
 
+#include <string>
+
 #include "anim.h"
 #include "drawing.h"
 #include "errors.h"
@@ -64,7 +66,11 @@ void main_setup(const char* map_path) {
         f.anchor_y = f.height;
     }
 
-    load_fmp_map(RuntimeString(map_path), mapheader, blockdata, anidata, mapdata);
+    FmpLoadStop stop = FmpLoadStop::complete;
+    load_fmp_map(RuntimeString(map_path), mapheader, blockdata, anidata, mapdata, &stop);
+    // A map that gives nothing to draw still runs on, but the user learns why the view is empty.
+    for (const std::string& lack : fmp_map_shortfalls(stop, mapheader))
+        runtime_message("map '" + std::string(map_path) + "' " + lack + "; nothing to draw");
     anim_reset(anidata);
     debug_output(cstr_concat_int("x:", mapheader.blockwidth) + " y:" + mapheader.blockheight);
 

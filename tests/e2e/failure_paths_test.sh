@@ -2,8 +2,9 @@
 # Failure paths of the built viewer, each on a copy of its folder damaged in a scratch
 # folder: a missing map, or one cut short in a chunk the loader must read whole, ends the
 # program with a message naming the file and status 3; a map cut short in its animation
-# chunk loads what is there and runs on; missing or broken images and a missing font are
-# reported and the program runs on; a link planted at the log file's path is not followed.
+# chunk loads what is there and runs on; a map that gives nothing to draw, missing or
+# broken images and a missing font are reported and the program runs on; a link planted
+# at the log file's path is not followed.
 source "$(dirname "$0")/lib.sh"
 start_xvfb || exit 1
 
@@ -79,6 +80,31 @@ if expect_runs_on "cut in ANDT"; then
   check "cut in ANDT: the border is drawn" [ "$(pixel "$WORK/andt.png" 20 20)" = "192,192,128" ]
   end_with_escape "cut in ANDT"
 fi
+
+# A map that gives nothing to draw, in both deliverables: one line on stderr names the file
+# and what it lacks, and the program runs on until Escape ends it with status 0.
+for name in tarnel_loader tarnel_loader_early; do
+  fresh_copy "$name"
+  map_name="media/maps/$(basename "$MAP")"
+  cp "$MAP" "$WORK/whole.fmp"
+  for damage in "not a map" "no header chunk" "no block chunk" "no layer chunk" "block size 0"; do
+    case "$damage" in
+      "not a map") cp "$WORK/app/media/guy.png" "$MAP"; lacks="is not an FMP map (no FORM/FMAP container header)" ;;
+      "no header chunk") "$DAMAGE" "$WORK/whole.fmp" "$MAP" --drop MPHD; lacks="has no map header (no MPHD chunk)" ;;
+      "no block chunk") "$DAMAGE" "$WORK/whole.fmp" "$MAP" --drop BKDT; lacks="has no block records (no BKDT chunk)" ;;
+      "no layer chunk") "$DAMAGE" "$WORK/whole.fmp" "$MAP" --drop BODY LYR1 LYR2 LYR3 LYR4 LYR5 LYR6 LYR7
+                        lacks="has no layer (no BODY or LYR1 to LYR7 chunk with cells)" ;;
+      "block size 0") "$DAMAGE" "$WORK/whole.fmp" "$MAP" --block-size 0 0; lacks="gives a block size of 0 x 0 pixels" ;;
+    esac
+    what="$name, $damage"
+    if expect_runs_on "$what"; then
+      check "$what: one line says why nothing is drawn" [ "$(grep -c 'nothing to draw' "$WORK/app.err")" = 1 ]
+      check "$what: it names the file and what it lacks" \
+        grep -qxF "$name: map '$map_name' $lacks; nothing to draw" "$WORK/app.err"
+      end_with_escape "$what"
+    fi
+  done
+done
 
 # Images missing or not images: each is named on stderr and the program runs on.
 for damage in "tileset missing, character broken" "tileset broken, character missing"; do

@@ -424,6 +424,57 @@ TEST_F(FmpLoadTest, EveryCellOfLargeLayersInEitherByteOrder) {
     }
 }
 
+// Where the load ends, and what the map then lacks for a view: the texts the viewer reports.
+TEST_F(FmpLoadTest, WhereTheLoadEndsNamesWhatTheMapLacks) {
+    const std::string not_fmp = "is not an FMP map (no FORM/FMAP container header)";
+    const std::string no_header = "has no map header (no MPHD chunk)";
+    const std::string no_blocks = "has no block records (no BKDT chunk)";
+    const std::string no_layer = "has no layer (no BODY or LYR1 to LYR7 chunk with cells)";
+    fmp::Map m = sample_map(1);
+    fmp::Header zero_width = m.header;
+    zero_width.blockwidth = 0;
+    fmp::Header zero_height = m.header;
+    zero_height.blockheight = 0;
+    zero_height.numblockstr = 3;
+    const std::string mphd = chunk("MPHD", fmp::mphd_payload(m.header));
+    const std::string bkdt = chunk("BKDT", fmp::bkdt_payload(m.blocks, true));
+    fmp::Map no_layers = m;
+    no_layers.layers.clear();
+    fmp::Map narrow = m;
+    narrow.header.blockwidth = 0;
+    const struct {
+        const char* name;
+        std::string bytes;
+        FmpLoadStop stop;
+        std::vector<std::string> lacks;
+    } cases[] = {
+        {"text", "This is a text file, not a map.\n", FmpLoadStop::no_container, {not_fmp}},
+        {"another form type", fmp::container(mphd, "FORM", "ILBM"), FmpLoadStop::no_container, {not_fmp}},
+        {"container without a header chunk", fmp::container(bkdt + chunk("BODY", "xx")), FmpLoadStop::no_header,
+         {no_header}},
+        {"header without a block chunk", fmp::container(mphd), FmpLoadStop::no_blocks, {no_blocks}},
+        {"header of width 0 without a block chunk", fmp::container(chunk("MPHD", fmp::mphd_payload(zero_width))),
+         FmpLoadStop::no_blocks, {"gives a block size of 0 x 16 pixels", no_blocks}},
+        {"no layer chunk", fmp::write_map(no_layers), FmpLoadStop::complete, {no_layer}},
+        {"only an empty layer chunk", fmp::container(mphd + chunk_with_length("BODY", "", 0) + bkdt),
+         FmpLoadStop::complete, {no_layer}},
+        {"block width 0", fmp::write_map(narrow), FmpLoadStop::complete, {"gives a block size of 0 x 16 pixels"}},
+        {"block height 0 and no layer", fmp::container(chunk("MPHD", fmp::mphd_payload(zero_height)) + bkdt),
+         FmpLoadStop::complete, {"gives a block size of 16 x 0 pixels", no_layer}},
+        {"a whole map", fmp::write_map(m), FmpLoadStop::complete, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_map_model();
+        // Starts at another value, so that the loader is seen to write it.
+        FmpLoadStop stop = c.stop == FmpLoadStop::complete ? FmpLoadStop::no_header : FmpLoadStop::complete;
+        path = dir.write("map.fmp", c.bytes);
+        EXPECT_EQ(load_fmp_map(path, mapheader, blockdata, anidata, mapdata, &stop), 0);
+        EXPECT_EQ(stop, c.stop);
+        EXPECT_EQ(fmp_map_shortfalls(stop, mapheader), c.lacks);
+    }
+}
+
 using FmpLoadDeathTest = FmpLoadTest;
 
 TEST_F(FmpLoadDeathTest, ShortFilesEndTheProgramWithError3) {
