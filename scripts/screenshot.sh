@@ -7,10 +7,8 @@ build="$here/build/release"
 out="$here/docs/screenshot.png"
 
 "$here/scripts/setup.sh"
-mkdir -p "$here/build"
-# The same configuration as scripts/run.sh: only the viewer and its media.
-"$here/scripts/build.sh" "$build" --target tarnel_loader -DCMAKE_BUILD_TYPE=Release \
-  -DTL_TESTS=OFF -DTL_BENCH=OFF
+# The build scripts/run.sh makes: only the viewer and its media.
+"$here/scripts/build_viewer.sh" tarnel_loader
 
 # The end-to-end tests' helpers: start_xvfb (exports DISPLAY), start_app, wait_window, shot,
 # wait_app, a scratch folder $WORK, and the clean-up of the program and Xvfb at exit.
@@ -36,9 +34,6 @@ convert "$WORK/window.png" -strip -define png:compression-level=9 \
   { echo "screenshot: the written PNG differs from the window's pixels" >&2; exit 1; }
 
 xdotool windowfocus --sync "$id" 2>/dev/null || true
-xdotool key Escape
-if ! wait_app 10; then
-  echo "screenshot: the viewer did not end after Escape" >&2
-  exit 1
-fi
+escape_ends_with_zero "screenshot: the viewer"
+[ "$FAILURES" -eq 0 ] || exit 1
 echo "screenshot: $out ($(identify -format '%wx%h' "$out"), $(stat -c %s "$out") bytes)"

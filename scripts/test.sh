@@ -31,7 +31,7 @@ if "$here/scripts/fuzz_build.sh"; then
   (cd "$ci" && "$here/build/fuzz/fuzz/fmp_fuzz" -max_total_time=60 -rss_limit_mb=2048 -timeout=1 \
      -print_final_stats=1 -artifact_prefix="$ci/" corpus > fuzz.log 2>&1)
   fuzz_status=$?
-  grep -E '^#[0-9]+ +DONE' "$ci/fuzz.log" | tail -n 1
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$ci/fuzz.log" | tail -n 1
   grep -E '^stat::' "$ci/fuzz.log"
   if [ $fuzz_status -ne 0 ]; then
     echo "fuzz: FAILED (status $fuzz_status); the end of $ci/fuzz.log:"
