@@ -35,7 +35,7 @@ void draw_graphic(int32_t graphic, int32_t x, int32_t y) {
 // A cell holding v at view position (x, y).
 void draw_cell(double v, int32_t x, int32_t y) {
     if (v > 0) {
-        const Block& b = blockdata[trunc_int32(v)];
+        const Block& b = blockdata[number_to_int32(v)];
         draw_graphic(b.bg, x, y);
         draw_graphic(b.fg1, x, y);
         draw_graphic(b.fg2, x, y);
@@ -44,8 +44,8 @@ void draw_cell(double v, int32_t x, int32_t y) {
         // An animated cell shows its animation's current frame; a cell naming no
         // animation, or a position outside the frame list, has nothing to show.
         double block = std::fabs(v) - 1;
-        if (block < 0 || !anidata.contains(trunc_int32(block))) return;
-        const Anim& a = anidata[trunc_int32(block)];
+        if (block < 0 || !anidata.contains(number_to_int32(block))) return;
+        const Anim& a = anidata[number_to_int32(block)];
         if (!a.blocks.contains(a.ancur)) return;
         draw_graphic(a.blocks[a.ancur], x, y);
     }
@@ -62,7 +62,7 @@ double draw_map(double scroll_x, double scroll_y, double sx, double sy, double w
     width = std::trunc(width);
     height = std::trunc(height);
 
-    set_viewport(trunc_int32(sx), trunc_int32(sy), trunc_int32(width), trunc_int32(height));
+    set_viewport(number_to_int32(sx), number_to_int32(sy), number_to_int32(width), number_to_int32(height));
     sort_npcs(npc, 0, npc_array_bound(npc, 0) - 1);
 
     const MapHeader& h = mapheader;
@@ -97,17 +97,17 @@ double draw_map(double scroll_x, double scroll_y, double sx, double sy, double w
                     double map_x = column;
                     if (wrap_x == 1) map_x = wrap_cell(map_x, h.mapwidth);
                     if (map_x < 0 || map_x >= mapdata.bound(0)) continue;
-                    const int32_t cell_x = trunc_int32(map_x);
-                    if (!row) row = &mapdata(cell_x, trunc_int32(map_y), layer) - cell_x;
-                    draw_cell(row[cell_x], trunc_int32(scr_x), trunc_int32(scr_y));
+                    const int32_t cell_x = number_to_int32(map_x);
+                    if (!row) row = &mapdata(cell_x, number_to_int32(map_y), layer) - cell_x;
+                    draw_cell(row[cell_x], number_to_int32(scr_x), number_to_int32(scr_y));
                 }
             }
         }
     }
 
     set_viewport(0, 0, 0, 0);
-    const int32_t left = trunc_int32(sx), top = trunc_int32(sy);
-    const int32_t right = trunc_int32(sx + width), bottom = trunc_int32(sy + height);
+    const int32_t left = number_to_int32(sx), top = number_to_int32(sy);
+    const int32_t right = number_to_int32(sx + width), bottom = number_to_int32(sy + height);
     draw_line(left, top, right, top, kBorderColour);
     draw_line(right, top, right, bottom, kBorderColour);
     draw_line(right, bottom, left, bottom, kBorderColour);

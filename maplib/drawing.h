@@ -2,19 +2,9 @@
 // the player, and the visible window of the layered map.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "model.h"
-
-// A number truncated toward zero as a 32-bit integer; values beyond the range stop at
-// its ends and NaN gives 0, so any number can be handed to the drawing layer.
-inline int32_t trunc_int32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 // Sorts the figures low to high of `array` by ascending y, in place. Returns 0.
 double sort_npcs(NpcArray& array, double low, double high);

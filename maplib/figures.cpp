@@ -30,7 +30,7 @@ void draw_anchor_pixel(double x, double y) {
     int32_t r = random_int(255);
     int32_t g = random_int(255);
     int32_t b = random_int(255);
-    set_pixel(trunc_int32(x), trunc_int32(y), r + g * 256 + b * 65536);
+    set_pixel(number_to_int32(x), number_to_int32(y), r + g * 256 + b * 65536);
 }
 
 }  // namespace
@@ -38,12 +38,12 @@ void draw_anchor_pixel(double x, double y) {
 double sort_npcs(NpcArray& array, double low, double high) {
     // An empty range (the figure array is empty) has no pivot to read.
     if (high < low) return 0;
-    sort_range(array, trunc_int32(low), trunc_int32(high));
+    sort_range(array, number_to_int32(low), number_to_int32(high));
     return 0;
 }
 
 double draw_player(double px, double py) {
-    draw_sprite_frame(actor_sprite, 0, trunc_int32(px - player.anchor_x), trunc_int32(py - player.anchor_y));
+    draw_sprite_frame(actor_sprite, 0, number_to_int32(px - player.anchor_x), number_to_int32(py - player.anchor_y));
     draw_anchor_pixel(px, py);
     return 0;
 }
@@ -53,8 +53,8 @@ double draw_npc_rows(double scroll_x, double scroll_y, NpcArray& npc, double npc
     double bottom = scroll_y + end_y;
     int32_t count = npc_array_bound(npc, 0);
     double i = npc_index;
-    while (i < count && npc[trunc_int32(i)].y < bottom) {
-        const Npc& f = npc[trunc_int32(i)];
+    while (i < count && npc[number_to_int32(i)].y < bottom) {
+        const Npc& f = npc[number_to_int32(i)];
         if (f.y >= player_y && player_drawn == 0) {
             draw_player(player_x - scroll_x, player_y - scroll_y);
             player_drawn = 1;
@@ -62,7 +62,7 @@ double draw_npc_rows(double scroll_x, double scroll_y, NpcArray& npc, double npc
         // The sprite's top-left in map pixels, as a 32-bit integer, then into the view.
         int32_t left = static_cast<int32_t>(int64_t(f.x) - f.anchor_x);
         int32_t top = static_cast<int32_t>(int64_t(f.y) - f.anchor_y);
-        draw_sprite_frame(actor_sprite, 0, trunc_int32(left - scroll_x), trunc_int32(top - scroll_y));
+        draw_sprite_frame(actor_sprite, 0, number_to_int32(left - scroll_x), number_to_int32(top - scroll_y));
         draw_anchor_pixel(f.x - scroll_x, f.y - scroll_y);
         i = i + 1;
     }

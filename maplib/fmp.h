@@ -6,19 +6,9 @@
 #include "model.h"
 #include "values.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A number as a 32-bit integer, truncated toward zero; out-of-range values stop at the
-// range's ends and NaN gives 0.
-inline int32_t number_to_int32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v <= -2147483648.0) return INT32_MIN;
-    if (v >= 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(v);
-}
 
 // Value readers. Each reads its bytes one by one from the channel `filenr` (a short read
 // ends the program with error 3). 16-bit results are unsigned, 32-bit results signed.

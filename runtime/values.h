@@ -1,6 +1,7 @@
 // Runtime values: texts, the text of numbers, integer helpers and the random generator.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,16 @@ bool string_differs(const RuntimeString& a, const RuntimeString& b);
 bool string_differs_cstr(const RuntimeString& a, const char* b);
 // Same length and same bytes.
 bool string_equals(const RuntimeString& a, const RuntimeString& b);
+
+// A number as a 32-bit integer, truncated toward zero; out-of-range values stop at the
+// range's ends and NaN gives 0, so any number can be used as an index, a field or a
+// screen position.
+inline int32_t number_to_int32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
 
 // Remainder of a truncating division, with the sign of a; 0 when b is 0.
 int32_t int_mod(int32_t a, int32_t b);

@@ -11,7 +11,6 @@ starts="${BENCH_STARTS:-41}"       # runs of each program in the start-up compar
 loads="${BENCH_LOADS:-11}"         # fresh-process map loads
 
 "$here/scripts/setup.sh" || exit 1
-mkdir -p "$here/build"
 "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DTL_BENCH=ON || exit 1
 bench="$build/bench"
 # The end-to-end tests' helpers: a private Xvfb display (start_xvfb exports DISPLAY), a

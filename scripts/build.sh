@@ -4,7 +4,7 @@
 # With --target only the named targets (and what they need) are built; else everything.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-dir="$1"; shift
+dir="${1:?usage: scripts/build.sh DIR [--target NAME]... [cmake options...]}"; shift
 targets=()
 options=()
 while [ $# -gt 0 ]; do

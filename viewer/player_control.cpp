@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "drawing.h"
 #include "gfx.h"
 #include "model.h"
 #include "move.h"
+#include "values.h"
 
 void player_control() {
     player.dx = key_down(205) - key_down(203);  // right, left
@@ -53,6 +53,6 @@ void player_control() {
 
     // Truncated toward zero into the 32-bit fields; a move past their range (a map wider
     // than they reach) stops at its end.
-    player.x = trunc_int32(player.x + player.dx * player.speed);
-    player.y = trunc_int32(player.y + player.dy * player.speed);
+    player.x = number_to_int32(player.x + player.dx * player.speed);
+    player.y = number_to_int32(player.y + player.dy * player.speed);
 }
